@@ -1,0 +1,109 @@
+#include "browser/FakeBrowser.h"
+
+#include <algorithm>
+
+#include "framework/Dispatch.h"
+
+namespace browser {
+namespace {
+
+class FakeDocument : public Document, public PersistStreamInit {
+ public:
+  FakeDocument(FakeBrowser& owner) : owner_(owner) {}
+  PersistStreamInit& QueryPersistStreamInit() override {
+    if (!owner_.html_document) throw Error("Belge bu arabirimi desteklemiyor");
+    return *this;
+  }
+  std::int32_t Save(Stream& stream, bool) override {
+    stream.Write(owner_.markup.data(), owner_.markup.size());
+    return owner_.save_result;
+  }
+
+ private:
+  FakeBrowser& owner_;
+};
+
+}  // namespace
+
+FakeBrowser::FakeBrowser() : widget_("") {}
+
+void FakeBrowser::FailNext(const std::string& operation, const std::string& message) {
+  failures_.emplace_back(operation, message);
+}
+
+void FakeBrowser::MaybeFail(const std::string& operation) const {
+  auto it = std::find_if(failures_.begin(), failures_.end(),
+                         [&](const auto& f) { return f.first == operation; });
+  if (it == failures_.end()) return;
+  std::string message = it->second;
+  failures_.erase(it);
+  throw Error(message);
+}
+
+void FakeBrowser::Navigate(const Glib::ustring& address) {
+  log.push_back("Navigate " + address.raw());
+  MaybeFail("Navigate");
+  history_.resize(position_ + 1);
+  history_.push_back(AddressToLoad(address));
+  position_ = static_cast<int>(history_.size()) - 1;
+  url = history_.back();
+  title.clear();
+}
+
+void FakeBrowser::GoBack() {
+  log.push_back("GoBack");
+  MaybeFail("GoBack");
+  if (position_ <= 0) throw Error("Geri gidilecek sayfa yok");
+  url = history_[--position_];
+}
+
+void FakeBrowser::GoForward() {
+  log.push_back("GoForward");
+  MaybeFail("GoForward");
+  if (position_ + 1 >= static_cast<int>(history_.size())) throw Error("İleri gidilecek sayfa yok");
+  url = history_[++position_];
+}
+
+void FakeBrowser::Refresh() {
+  log.push_back("Refresh");
+  MaybeFail("Refresh");
+}
+
+void FakeBrowser::Stop() {
+  log.push_back("Stop");
+  MaybeFail("Stop");
+}
+
+Glib::ustring FakeBrowser::LocationName() const {
+  ++property_reads;
+  MaybeFail("LocationName");
+  return title;
+}
+
+Glib::ustring FakeBrowser::LocationURL() const {
+  ++property_reads;
+  MaybeFail("LocationURL");
+  return url;
+}
+
+std::unique_ptr<Document> FakeBrowser::GetDocument() {
+  MaybeFail("Document");
+  if (!has_document) return nullptr;
+  return std::make_unique<FakeDocument>(*this);
+}
+
+WebBrowser* FakeBrowser::RaiseNewWindow() {
+  WebBrowser* target = nullptr;
+  bool cancel = false;
+  // The request arrives like any event of the control: errors end in the default error report.
+  if (OnNewWindow2) fw::Dispatch([&] { OnNewWindow2(target, cancel); });
+  return cancel ? nullptr : target;
+}
+
+std::unique_ptr<WebBrowser> FakeBrowserFactory::Create() {
+  auto browser = std::make_unique<FakeBrowser>();
+  made.push_back(browser.get());
+  return browser;
+}
+
+}  // namespace browser

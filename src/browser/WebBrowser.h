@@ -1,0 +1,83 @@
+#pragma once
+// The browser control as the windows use it. One per tab, search pane, popup
+// window and save window. Operations raise browser::Error on failure.
+#include <gtkmm/widget.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/Text.h"
+
+namespace browser {
+
+class Error : public fw::Error {
+ public:
+  using fw::Error::Error;
+};
+
+// Where a document writes itself.
+class Stream {
+ public:
+  virtual ~Stream() = default;
+  virtual void Write(const void* data, std::size_t size) = 0;
+};
+
+// A document that can write its markup to a stream.
+class PersistStreamInit {
+ public:
+  virtual ~PersistStreamInit() = default;
+  // Result codes: negative for failure, anything else for success.
+  virtual std::int32_t Save(Stream& stream, bool clear_dirty) = 0;
+};
+
+class Document {
+ public:
+  virtual ~Document() = default;
+  // Raises browser::Error when the document is no HTML document.
+  virtual PersistStreamInit& QueryPersistStreamInit() = 0;
+};
+
+class WebBrowser {
+ public:
+  virtual ~WebBrowser() = default;
+
+  // The widget that shows the page, to be placed in a window.
+  virtual Gtk::Widget& Widget() = 0;
+
+  // Starts loading and returns at once. An address without a scheme gets "http://".
+  virtual void Navigate(const Glib::ustring& url) = 0;
+  // A step in the control's own history; raises when there is no such page.
+  virtual void GoBack() = 0;
+  virtual void GoForward() = 0;
+  virtual void Refresh() = 0;
+  virtual void Stop() = 0;
+
+  // Each read asks the page afresh. Empty while nothing is loaded.
+  virtual Glib::ustring LocationName() const = 0;
+  virtual Glib::ustring LocationURL() const = 0;
+  // Empty while the control holds no document.
+  virtual std::unique_ptr<Document> GetDocument() = 0;
+
+  // A page asks for a new window. The handler stores into `target` the
+  // control that must receive the new page, or leaves it empty to follow the
+  // control's default; setting `cancel` refuses the request.
+  using NewWindowHandler = std::function<void(WebBrowser*& target, bool& cancel)>;
+  NewWindowHandler OnNewWindow2;
+};
+
+// Makes the controls of the windows: the real engine in the program, the test double in tests.
+class BrowserFactory {
+ public:
+  virtual ~BrowserFactory() = default;
+  virtual std::unique_ptr<WebBrowser> Create() = 0;
+};
+
+// True when `url` begins with a scheme. "localhost:8080/x" and "127.0.0.1:80"
+// have none: what stands before the colon there is a host, followed by a port.
+bool HasScheme(const Glib::ustring& url);
+// The address the engine is given: "http://" is put before one without a scheme.
+Glib::ustring AddressToLoad(const Glib::ustring& url);
+
+}  // namespace browser

@@ -1,0 +1,427 @@
+#include "framework/Controls.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gdkmm/general.h>
+#include <gtkmm/icontheme.h>
+#include <gtkmm/stylecontext.h>
+
+#include <algorithm>
+
+#include "framework/Dispatch.h"
+#include "framework/Text.h"
+
+namespace fw {
+
+char32_t KeyChar(const GdkEventKey& event) {
+  switch (event.keyval) {
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter:
+      return 13;
+    case GDK_KEY_BackSpace:
+      return 8;
+    case GDK_KEY_Tab:
+    case GDK_KEY_ISO_Left_Tab:
+      return 9;
+    case GDK_KEY_Escape:
+      return 27;
+    default:
+      break;
+  }
+  if (event.state & GDK_CONTROL_MASK) {
+    // Control with a letter types the control character of that letter (Ctrl+M is 13).
+    guint lower = gdk_keyval_to_lower(event.keyval);
+    if (lower >= GDK_KEY_a && lower <= GDK_KEY_z) return lower - GDK_KEY_a + 1;
+  }
+  return gdk_keyval_to_unicode(event.keyval);
+}
+
+void SetLabelText(Gtk::Label& label, const Glib::ustring& text) {
+  if (label.get_text() != text) label.set_text(text);
+}
+
+// ---------------------------------------------------------------- Edit
+
+Edit::Edit() { set_has_frame(true); }
+
+void Edit::SetCharCase(CharCase char_case) {
+  char_case_ = char_case;
+  if (char_case_ == CharCase::Lower) SetText(get_text());
+}
+
+void Edit::SetText(const Glib::ustring& text) {
+  const Glib::ustring shown = char_case_ == CharCase::Lower ? LowerCase(text) : text;
+  if (get_text() == shown) return;
+  set_text(shown);
+  sel_start_ = 0;
+}
+
+void Edit::on_insert_text(const Glib::ustring& text, int* position) {
+  // Typed, pasted and set by code: every path into the text passes here.
+  Gtk::Entry::on_insert_text(char_case_ == CharCase::Lower ? LowerCase(text) : text, position);
+}
+
+int Edit::SelStart() const {
+  int start = 0, end = 0;
+  if (const_cast<Edit*>(this)->get_selection_bounds(start, end)) return std::min(start, end);
+  return const_cast<Edit*>(this)->get_position();
+}
+
+int Edit::SelLength() const {
+  int start = 0, end = 0;
+  if (const_cast<Edit*>(this)->get_selection_bounds(start, end)) return std::abs(end - start);
+  return 0;
+}
+
+void Edit::SetSelStart(int start) {
+  const int length = static_cast<int>(get_text().size());
+  sel_start_ = std::clamp(start, 0, length);
+  select_region(sel_start_, sel_start_);
+  set_position(sel_start_);
+}
+
+void Edit::SetSelLength(int length) {
+  const int text_length = static_cast<int>(get_text().size());
+  const int start = std::clamp(SelStart(), 0, text_length);
+  select_region(start, std::clamp(start + std::max(length, 0), 0, text_length));
+}
+
+Glib::ustring Edit::SelText() const {
+  const int start = SelStart();
+  return get_text().substr(start, SelLength());
+}
+
+void Edit::SetSelText(const Glib::ustring& text) {
+  int position = SelStart();
+  if (SelLength() > 0) delete_selection();
+  const int caret = position + static_cast<int>(text.size());
+  if (!text.empty()) insert_text(text, static_cast<int>(text.bytes()), position);
+  set_position(caret);
+}
+
+bool Edit::on_button_press_event(GdkEventButton* event) {
+  const bool handled = Gtk::Entry::on_button_press_event(event);
+  if (event->button == 1) {
+    if (event->type == GDK_BUTTON_PRESS) pressed_ = true;
+    if (event->type == GDK_2BUTTON_PRESS) {
+      // The second press of a double click is no click of its own.
+      pressed_ = false;
+      if (OnDblClick) Dispatch(OnDblClick);
+    }
+  }
+  return handled;
+}
+
+bool Edit::on_button_release_event(GdkEventButton* event) {
+  const bool handled = Gtk::Entry::on_button_release_event(event);
+  if (event->button == 1 && pressed_) {
+    pressed_ = false;
+    if (OnClick) Dispatch(OnClick);
+  }
+  return handled;
+}
+
+bool Edit::on_key_press_event(GdkEventKey* event) {
+  char32_t key = KeyChar(*event);
+  if (key != 0 && OnKeyPress) {
+    Dispatch([&] { OnKeyPress(key); });
+    if (key == 0) return true;
+  }
+  return Gtk::Entry::on_key_press_event(event);
+}
+
+// ---------------------------------------------------------------- RadioButton
+
+RadioButton::RadioButton(Gtk::RadioButton::Group& group, const Glib::ustring& caption)
+    : Gtk::RadioButton(group, caption) {
+  signal_toggled().connect(sigc::mem_fun(*this, &RadioButton::Toggled));
+}
+
+void RadioButton::Toggled() {
+  if (!get_active() || !OnClick) return;
+  if (!from_code_) {
+    Dispatch(OnClick);
+    return;
+  }
+  try {
+    OnClick();
+  } catch (...) {
+    code_error_ = std::current_exception();
+  }
+}
+
+void RadioButton::Check() {
+  if (get_active()) return;
+  from_code_ = true;
+  code_error_ = nullptr;
+  set_active(true);
+  from_code_ = false;
+  if (code_error_) std::rethrow_exception(std::exchange(code_error_, nullptr));
+}
+
+// ---------------------------------------------------------------- ImageList
+
+void ImageList::Add(const Glib::RefPtr<Gdk::Pixbuf>& picture) { pictures_.push_back(picture); }
+
+Glib::RefPtr<Gdk::Pixbuf> ImageList::Get(int index) const {
+  if (index < 0 || index >= Count()) return {};
+  return pictures_[index];
+}
+
+// ---------------------------------------------------------------- ComboBoxEx
+
+ComboBoxEx::ComboBoxEx() : Gtk::ComboBox(true) {
+  store_ = Gtk::ListStore::create(columns_);
+  set_model(store_);
+  set_entry_text_column(columns_.caption);
+  pack_start(picture_renderer_, false);
+  add_attribute(picture_renderer_.property_pixbuf(), columns_.picture);
+  reorder(picture_renderer_, 0);
+  changed_ = signal_changed().connect([this] {
+    if (OnChange) Dispatch(OnChange);
+  });
+}
+
+void ComboBoxEx::SetPrompt(const Glib::ustring& prompt) {
+  get_entry()->set_placeholder_text(prompt);
+}
+
+void ComboBoxEx::AddItem(const Glib::ustring& caption, int image_index, int, int) {
+  auto row = *store_->append();
+  row[columns_.caption] = caption;
+  row[columns_.image_index] = image_index;
+  if (images_) row[columns_.picture] = images_->Get(image_index);
+}
+
+int ComboBoxEx::Count() const { return static_cast<int>(store_->children().size()); }
+
+Glib::ustring ComboBoxEx::ItemCaption(int index) const {
+  return (*store_->children()[index])[columns_.caption];
+}
+
+int ComboBoxEx::ItemImageIndex(int index) const {
+  return (*store_->children()[index])[columns_.image_index];
+}
+
+void ComboBoxEx::SetItemIndex(int index) {
+  changed_.block();
+  set_active(index);
+  changed_.unblock();
+}
+
+Glib::ustring ComboBoxEx::Text() const { return const_cast<ComboBoxEx*>(this)->get_entry()->get_text(); }
+
+// ---------------------------------------------------------------- ComboBox
+
+ComboBox::ComboBox() : Gtk::ComboBoxText(false) {
+  changed_ = signal_changed().connect([this] {
+    if (OnChange) Dispatch(OnChange);
+  });
+}
+
+void ComboBox::AddItem(const Glib::ustring& text) {
+  changed_.block();
+  append(text);
+  changed_.unblock();
+  ++count_;
+}
+
+Glib::ustring ComboBox::Item(int index) const {
+  Glib::ustring text;
+  auto model = get_model();
+  auto it = model->children()[index];
+  it->get_value(0, text);
+  return text;
+}
+
+void ComboBox::SetItemIndex(int index) {
+  changed_.block();
+  set_active(index);
+  changed_.unblock();
+}
+
+// ---------------------------------------------------------------- Glyph and buttons
+
+void Glyph::SetPicture(const Glib::RefPtr<Gdk::Pixbuf>& picture) {
+  picture_ = picture;
+  queue_draw();
+}
+
+bool Glyph::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  if (!picture_) return false;
+  const double width = get_allocated_width(), height = get_allocated_height();
+  const double pw = picture_->get_width(), ph = picture_->get_height();
+  const double scale = std::min({1.0, width / pw, height / ph});
+  cr->translate((width - pw * scale) / 2, (height - ph * scale) / 2);
+  cr->scale(scale, scale);
+  Gdk::Cairo::set_source_pixbuf(cr, picture_, 0, 0);
+  cr->paint();
+  return true;
+}
+
+Glib::RefPtr<Gdk::Pixbuf> ThemePicture(const Glib::ustring& icon_name, int size) {
+  auto theme = Gtk::IconTheme::get_default();
+  auto info = theme->lookup_icon(icon_name, size, Gtk::ICON_LOOKUP_FORCE_SIZE);
+  if (!info) return {};
+  try {
+    return info.load_icon();
+  } catch (const Glib::Error&) {
+    return {};  // A broken theme file leaves the button without its picture.
+  }
+}
+
+BitBtn::BitBtn(const Glib::ustring& caption) : caption_(caption) {
+  add(box_);
+  if (caption.empty()) {
+    box_.pack_start(glyph_, true, true);
+  } else {
+    glyph_.set_size_request(16, -1);
+    box_.pack_start(glyph_, false, false);
+    box_.pack_start(caption_, true, true);
+  }
+  box_.show_all();
+}
+
+void BitBtn::SetPicture(const Glib::RefPtr<Gdk::Pixbuf>& picture) { glyph_.SetPicture(picture); }
+
+void BitBtn::Click() {
+  if (OnClick) OnClick();
+}
+
+void BitBtn::on_clicked() {
+  Gtk::Button::on_clicked();
+  if (OnClick) Dispatch(OnClick);
+}
+
+SpeedButton::SpeedButton(const Glib::ustring& caption, bool flat) : Gtk::Button(caption) {
+  set_can_focus(false);
+  set_focus_on_click(false);
+  if (flat) set_relief(Gtk::RELIEF_NONE);
+}
+
+void SpeedButton::Click() {
+  if (OnClick) OnClick();
+}
+
+void SpeedButton::on_clicked() {
+  Gtk::Button::on_clicked();
+  if (OnClick) Dispatch(OnClick);
+}
+
+// ---------------------------------------------------------------- Panel, pages
+
+namespace {
+Gtk::ShadowType Shadow(Panel::Bevel bevel) {
+  switch (bevel) {
+    case Panel::Bevel::Raised:
+      return Gtk::SHADOW_OUT;
+    case Panel::Bevel::Lowered:
+      return Gtk::SHADOW_IN;
+    case Panel::Bevel::None:
+      break;
+  }
+  return Gtk::SHADOW_NONE;
+}
+}  // namespace
+
+Panel::Panel(Bevel bevel) {
+  set_shadow_type(Shadow(bevel));
+  add(fixed_);
+  fixed_.show();
+}
+
+void Panel::Place(Gtk::Widget& child, int left, int top, int width, int height) {
+  child.set_size_request(width, height);
+  fixed_.put(child, left, top);
+}
+
+void Panel::Fill(Gtk::Widget& child) {
+  remove();
+  add(child);
+}
+
+void Panel::SetTabOrder(const std::vector<Gtk::Widget*>& order) {
+  std::vector<Gtk::Widget*> chain(order);
+  fixed_.set_focus_chain(chain);
+}
+
+TabSheet::TabSheet(const Glib::ustring& caption) : caption_(caption), label_(caption) {
+  label_.show();
+  signal_map().connect([this] {
+    if (OnShow) Dispatch(OnShow);
+  });
+}
+
+void TabSheet::SetCaption(const Glib::ustring& caption) {
+  if (caption == caption_) return;
+  caption_ = caption;
+  label_.set_text(caption);
+}
+
+void TabSheet::Fill(Gtk::Widget& child) { add(child); }
+
+void TabSheet::Place(Gtk::Widget& child, int left, int top, int width, int height) {
+  child.set_halign(Gtk::ALIGN_START);
+  child.set_valign(Gtk::ALIGN_START);
+  child.set_margin_start(left);
+  child.set_margin_top(top);
+  child.set_size_request(width, height);
+  add_overlay(child);
+}
+
+PageControl::PageControl() {
+  set_scrollable(false);
+  set_show_border(false);
+}
+
+void PageControl::AddPage(TabSheet& page) {
+  append_page(page, page.TabLabel());
+  page.show();
+}
+
+// ---------------------------------------------------------------- StatusBar, StringGrid
+
+StatusBar::StatusBar(const std::vector<PanelSpec>& panels) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL) {
+  get_style_context()->add_class("fw-statusbar");
+  for (size_t i = 0; i < panels.size(); ++i) {
+    auto frame = std::make_unique<Gtk::Frame>();
+    auto label = std::make_unique<Gtk::Label>();
+    frame->set_shadow_type(Shadow(panels[i].bevel));
+    label->set_xalign(0);
+    label->set_ellipsize(Pango::ELLIPSIZE_END);
+    frame->add(*label);
+    const bool last = i + 1 == panels.size();
+    if (!last) frame->set_size_request(panels[i].width, -1);
+    pack_start(*frame, last, last);
+    frame->show_all();
+    frames_.push_back(std::move(frame));
+    labels_.push_back(std::move(label));
+  }
+}
+
+Glib::ustring StatusBar::PanelText(int index) const { return labels_.at(index)->get_text(); }
+
+void StatusBar::SetPanelText(int index, const Glib::ustring& text) {
+  SetLabelText(*labels_.at(index), text);
+}
+
+StringGrid::StringGrid(int cols, int rows, int col_width, int row_height) : cols_(cols), rows_(rows) {
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      auto cell = std::make_unique<Gtk::Label>();
+      cell->set_size_request(col_width, row_height);
+      attach(*cell, c, r);
+      cells_.push_back(std::move(cell));
+    }
+}
+
+Gtk::Label& StringGrid::At(int col, int row) const {
+  if (col < 0 || col >= cols_ || row < 0 || row >= rows_) throw Error("Tablo dizini sınırların dışında");
+  return *cells_[row * cols_ + col];
+}
+
+Glib::ustring StringGrid::Cell(int col, int row) const { return At(col, row).get_text(); }
+
+void StringGrid::SetCell(int col, int row, const Glib::ustring& text) { SetLabelText(At(col, row), text); }
+
+}  // namespace fw

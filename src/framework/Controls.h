@@ -1,0 +1,269 @@
+#pragma once
+// The controls of the forms, each a GTK widget made to behave as the windows expect:
+//  - writing the text a control already shows changes nothing (no change event, no repaint);
+//  - selecting in a chooser from code raises no change event, a user's choice does;
+//  - events reach their handlers through Dispatch, so errors go to the default error report.
+#include <gdkmm/pixbuf.h>
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/combobox.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/drawingarea.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/fixed.h>
+#include <gtkmm/frame.h>
+#include <gtkmm/grid.h>
+#include <gtkmm/label.h>
+#include <gtkmm/liststore.h>
+#include <gtkmm/notebook.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/radiobutton.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace fw {
+
+// Character of a key press as the windows see it: Enter is 13, Backspace 8, Tab 9, Escape 27.
+char32_t KeyChar(const GdkEventKey& event);
+inline constexpr char32_t kEnter = 13;
+
+class Edit : public Gtk::Entry {
+ public:
+  enum class CharCase { Normal, Lower };
+  Edit();
+
+  void SetCharCase(CharCase char_case);
+  Glib::ustring Text() const { return get_text(); }
+  void SetText(const Glib::ustring& text);
+
+  int SelStart() const;
+  int SelLength() const;
+  // Places the caret and drops the selection, like the system's edits.
+  void SetSelStart(int start);
+  // Selects `length` characters from the selection start (clipped to the text).
+  void SetSelLength(int length);
+  Glib::ustring SelText() const;
+  void SetSelText(const Glib::ustring& text);
+  void SetFocus() { grab_focus_without_selecting(); }
+
+  std::function<void()> OnClick;
+  std::function<void()> OnDblClick;
+  // The typed character; a handler that sets it to 0 swallows the key.
+  std::function<void(char32_t& key)> OnKeyPress;
+
+ protected:
+  void on_insert_text(const Glib::ustring& text, int* position) override;
+  bool on_button_press_event(GdkEventButton* event) override;
+  bool on_button_release_event(GdkEventButton* event) override;
+  bool on_key_press_event(GdkEventKey* event) override;
+
+ private:
+  CharCase char_case_ = CharCase::Normal;
+  int sel_start_ = 0;
+  bool pressed_ = false;
+};
+
+// Setting a radio button checked while it is unchecked unchecks its partner and
+// then runs its click handler to its end before returning; setting the checked
+// one runs nothing; becoming unchecked runs nothing.
+class RadioButton : public Gtk::RadioButton {
+ public:
+  RadioButton(Gtk::RadioButton::Group& group, const Glib::ustring& caption);
+  bool Checked() const { return get_active(); }
+  // From code. An error of the click handler reaches the caller.
+  void Check();
+  std::function<void()> OnClick;
+
+ private:
+  void Toggled();
+  bool from_code_ = false;
+  std::exception_ptr code_error_;
+};
+
+// 16 x 16 pictures for choosers.
+class ImageList {
+ public:
+  explicit ImageList(int width = 16, int height = 16) : width_(width), height_(height) {}
+  void Add(const Glib::RefPtr<Gdk::Pixbuf>& picture);
+  int Count() const { return static_cast<int>(pictures_.size()); }
+  Glib::RefPtr<Gdk::Pixbuf> Get(int index) const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  int width_, height_;
+  std::vector<Glib::RefPtr<Gdk::Pixbuf>> pictures_;
+};
+
+// A chooser with a picture per item and a text field that accepts typing.
+// Its prompt shows while no item is selected; typing leaves no item selected.
+class ComboBoxEx : public Gtk::ComboBox {
+ public:
+  ComboBoxEx();
+  void SetPrompt(const Glib::ustring& prompt);
+  void SetImages(const ImageList* images) { images_ = images; }
+  void AddItem(const Glib::ustring& caption, int image_index, int selected_image_index,
+               int indent);
+  int Count() const;
+  Glib::ustring ItemCaption(int index) const;
+  int ItemImageIndex(int index) const;
+  int ItemIndex() const { return get_active_row_number(); }
+  void SetItemIndex(int index);
+  Glib::ustring Text() const;
+  std::function<void()> OnChange;
+
+ private:
+  struct Columns : Gtk::TreeModelColumnRecord {
+    Gtk::TreeModelColumn<Glib::RefPtr<Gdk::Pixbuf>> picture;
+    Gtk::TreeModelColumn<Glib::ustring> caption;
+    Gtk::TreeModelColumn<int> image_index;
+    Columns() { add(picture), add(caption), add(image_index); }
+  } columns_;
+  Glib::RefPtr<Gtk::ListStore> store_;
+  Gtk::CellRendererPixbuf picture_renderer_;
+  const ImageList* images_ = nullptr;
+  sigc::connection changed_;
+};
+
+// A drop-down list that cannot be typed into, unsorted.
+class ComboBox : public Gtk::ComboBoxText {
+ public:
+  ComboBox();
+  void AddItem(const Glib::ustring& text);
+  int Count() const { return count_; }
+  Glib::ustring Item(int index) const;
+  int ItemIndex() const { return get_active_row_number(); }
+  void SetItemIndex(int index);
+  // The selected item's text, empty when none is selected.
+  Glib::ustring Text() const { return get_active_text(); }
+  std::function<void()> OnChange;
+
+ private:
+  sigc::connection changed_;
+  int count_ = 0;
+};
+
+// A picture drawn centred and cut to the space it gets, so that a picture
+// larger than its button does not make the button grow.
+class Glyph : public Gtk::DrawingArea {
+ public:
+  void SetPicture(const Glib::RefPtr<Gdk::Pixbuf>& picture);
+  bool HasPicture() const { return static_cast<bool>(picture_); }
+
+ protected:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  Glib::RefPtr<Gdk::Pixbuf> picture_;
+};
+
+// The desktop icon theme's picture of that name at that size; empty when the theme has none.
+Glib::RefPtr<Gdk::Pixbuf> ThemePicture(const Glib::ustring& icon_name, int size);
+
+// A button with a picture, and a caption beside it when it has one.
+class BitBtn : public Gtk::Button {
+ public:
+  explicit BitBtn(const Glib::ustring& caption = {});
+  void SetPicture(const Glib::RefPtr<Gdk::Pixbuf>& picture);
+  const Glyph& Picture() const { return glyph_; }
+  // Clicks from code run the handler directly; its errors reach the caller.
+  void Click();
+  std::function<void()> OnClick;
+
+ protected:
+  void on_clicked() override;
+
+ private:
+  Gtk::Box box_{Gtk::ORIENTATION_HORIZONTAL, 2};
+  Glyph glyph_;
+  Gtk::Label caption_;
+};
+
+// A flat button that never takes the keyboard focus.
+class SpeedButton : public Gtk::Button {
+ public:
+  explicit SpeedButton(const Glib::ustring& caption, bool flat = true);
+  void Click();
+  std::function<void()> OnClick;
+
+ protected:
+  void on_clicked() override;
+};
+
+// A panel: a bevel around children placed in pixels, or around one child that fills it.
+class Panel : public Gtk::Frame {
+ public:
+  enum class Bevel { None, Raised, Lowered };
+  explicit Panel(Bevel bevel = Bevel::Raised);
+  void Place(Gtk::Widget& child, int left, int top, int width, int height);
+  void Fill(Gtk::Widget& child);
+  // Keyboard order among the placed children; hidden and disabled ones are passed over.
+  void SetTabOrder(const std::vector<Gtk::Widget*>& order);
+
+ private:
+  Gtk::Fixed fixed_;
+};
+
+// A page of a PageControl: one child fills it, others may be placed in pixels in front of it.
+class TabSheet : public Gtk::Overlay {
+ public:
+  explicit TabSheet(const Glib::ustring& caption);
+  const Glib::ustring& Caption() const { return caption_; }
+  void SetCaption(const Glib::ustring& caption);
+  Gtk::Label& TabLabel() { return label_; }
+  void Fill(Gtk::Widget& child);
+  void Place(Gtk::Widget& child, int left, int top, int width, int height);
+  // Runs each time the page becomes visible.
+  std::function<void()> OnShow;
+
+ private:
+  Glib::ustring caption_;
+  Gtk::Label label_;
+};
+
+class PageControl : public Gtk::Notebook {
+ public:
+  PageControl();
+  void AddPage(TabSheet& page);
+  int ActivePageIndex() const { return get_current_page(); }
+  void SetActivePageIndex(int index) { set_current_page(index); }
+};
+
+// A status bar of panels; the last one takes the rest of the width.
+class StatusBar : public Gtk::Box {
+ public:
+  struct PanelSpec {
+    int width;  // ignored for the last panel
+    Panel::Bevel bevel;
+  };
+  explicit StatusBar(const std::vector<PanelSpec>& panels);
+  int PanelCount() const { return static_cast<int>(labels_.size()); }
+  Glib::ustring PanelText(int index) const;
+  void SetPanelText(int index, const Glib::ustring& text);
+
+ private:
+  std::vector<std::unique_ptr<Gtk::Frame>> frames_;
+  std::vector<std::unique_ptr<Gtk::Label>> labels_;
+};
+
+// A table of text cells.
+class StringGrid : public Gtk::Grid {
+ public:
+  StringGrid(int cols, int rows, int col_width = 64, int row_height = 24);
+  int ColCount() const { return cols_; }
+  int RowCount() const { return rows_; }
+  Glib::ustring Cell(int col, int row) const;
+  void SetCell(int col, int row, const Glib::ustring& text);
+
+ private:
+  Gtk::Label& At(int col, int row) const;
+  int cols_, rows_;
+  std::vector<std::unique_ptr<Gtk::Label>> cells_;
+};
+
+// Sets the label's text unless it already shows it.
+void SetLabelText(Gtk::Label& label, const Glib::ustring& text);
+
+}  // namespace fw

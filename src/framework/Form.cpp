@@ -1,0 +1,92 @@
+#include "framework/Form.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/stylecontext.h>
+
+#include "framework/Application.h"
+#include "framework/Dispatch.h"
+
+namespace fw {
+
+Form::Form() {
+  get_style_context()->add_class("fw-form");
+  set_position(Gtk::WIN_POS_CENTER);
+  add(client_);
+  client_.show();
+}
+
+Form::~Form() {
+  // Owned forms go first, newest first, while this one still stands.
+  while (!owned_.empty()) owned_.pop_back();
+  if (modal_loop_) modal_loop_->quit();
+}
+
+void Form::SetCaption(const Glib::ustring& caption) {
+  if (caption == caption_) return;
+  caption_ = caption;
+  set_title(caption);
+}
+
+void Form::SetClientSize(int width, int height) {
+  client_.set_size_request(width, height);
+  set_default_size(width, height);
+}
+
+void Form::SetBorderStyle(BorderStyle style) {
+  set_decorated(style != BorderStyle::None);
+  set_resizable(style == BorderStyle::Sizeable);
+}
+
+void Form::SetStayOnTop(bool on_top) { set_keep_above(on_top); }
+
+void Form::UseOwnWindowGroup() {
+  group_ = Gtk::WindowGroup::create();
+  group_->add_window(*this);
+}
+
+void Form::DoCreate() {
+  if (OnCreate) Dispatch(OnCreate);
+}
+
+void Form::on_show() {
+  // The base handler maps the children, so the first page's show event runs before ours.
+  Gtk::Window::on_show();
+  if (OnShow) Dispatch(OnShow);
+}
+
+void Form::on_hide() {
+  Gtk::Window::on_hide();
+  if (modal_loop_) modal_loop_->quit();
+}
+
+void Form::ShowModal() {
+  if (modal_loop_) return;
+  if (Application::Exists()) {
+    Form* main = Application::Current().MainForm();
+    if (main && main != this) set_transient_for(*main);
+  }
+  set_modal(true);
+  auto loop = Glib::MainLoop::create();
+  modal_loop_ = loop;
+  show();
+  present();
+  if (get_visible()) loop->run();
+  modal_loop_.reset();
+  set_modal(false);
+}
+
+void Form::Close() {
+  if (Application::Exists() && Application::Current().MainForm() == this) {
+    hide();
+    Application::Current().Terminate();
+    return;
+  }
+  hide();
+}
+
+bool Form::on_delete_event(GdkEventAny*) {
+  Close();
+  return true;
+}
+
+}  // namespace fw

@@ -1,0 +1,60 @@
+#include "framework/Style.h"
+
+#include <atkmm/object.h>
+#include <gdkmm/screen.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/stylecontext.h>
+
+namespace fw {
+namespace {
+
+// The system's fonts are not on these machines; the desktop's sans face stands in.
+std::string Family(const std::string& name) {
+  if (name == "MS Sans Serif") return "Sans";
+  return name;
+}
+
+}  // namespace
+
+void InstallBaseStyle() {
+  auto screen = Gdk::Screen::get_default();
+  if (!screen) return;
+  auto css = Gtk::CssProvider::create();
+  css->load_from_data(R"css(
+    .fw-form, .fw-form * { font-family: Sans; font-size: 8pt; }
+    .fw-form button { min-height: 0; min-width: 0; padding: 0; }
+    .fw-form entry { min-height: 0; padding: 0 4px; }
+    .fw-form combobox button, .fw-form combobox entry { min-height: 0; padding-top: 0; padding-bottom: 0; }
+    .fw-form radiobutton { min-height: 0; padding: 0; }
+    .fw-form notebook tab { min-height: 0; padding: 2px 8px; }
+    .fw-statusbar frame label { padding: 1px 3px; }
+  )css");
+  Gtk::StyleContext::add_provider_for_screen(screen, css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+void ApplyCss(Gtk::Widget& widget, const std::string& css) {
+  auto provider = Gtk::CssProvider::create();
+  provider->load_from_data("* {" + css + "}");
+  // USER priority: above the screen-wide base style.
+  widget.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_USER);
+}
+
+void SetFont(Gtk::Widget& widget, const Font& font) {
+  ApplyCss(widget, "font-family: \"" + Family(font.name) + "\"; font-size: " +
+                       std::to_string(font.points) + "pt; font-weight: " +
+                       (font.bold ? "bold" : "normal") + "; color: " + font.color + ";");
+}
+
+void SetBackground(Gtk::Widget& widget, const std::string& color) {
+  ApplyCss(widget, "background-color: " + color + "; background-image: none;");
+}
+
+void Describe(Gtk::Widget& widget, const Glib::ustring& name, const Glib::ustring& hint) {
+  if (!hint.empty()) widget.set_tooltip_text(hint);
+  auto accessible = widget.get_accessible();
+  if (!accessible) return;
+  if (!name.empty()) accessible->set_name(name);
+  if (!hint.empty()) accessible->set_description(hint);
+}
+
+}  // namespace fw

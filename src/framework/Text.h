@@ -1,0 +1,23 @@
+#pragma once
+// Text helpers: everything is UTF-8 Glib::ustring end to end.
+#include <glibmm/ustring.h>
+#include <stdexcept>
+
+namespace fw {
+
+// The framework's own error type; its message is what the default error report shows.
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Lower case character by character with the simple (one-to-one) mapping, so
+// that a host typed in capitals still names the same host: "I" becomes "i" and
+// "İ" becomes "i", never "ı" nor "i" followed by a combining dot.
+Glib::ustring LowerCase(const Glib::ustring& text);
+
+// Signed decimal conversion of a control's text; raises fw::Error on anything else.
+int StrToInt(const Glib::ustring& text);
+Glib::ustring IntToStr(int value);
+
+}  // namespace fw

@@ -1,0 +1,111 @@
+#include "Support.h"
+
+#include <glib.h>
+
+#include <stdexcept>
+
+#include "framework/Application.h"
+
+namespace testing_support {
+
+bool SpinUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const gint64 deadline = g_get_monotonic_time() + timeout.count() * 1000;
+  while (!done()) {
+    if (g_get_monotonic_time() >= deadline) return false;
+    // Wake at least every 10 ms so the deadline is kept even when nothing happens.
+    bool fired = false;
+    guint wake = g_timeout_add(
+        10, [](gpointer flag) -> gboolean {
+          *static_cast<bool*>(flag) = true;
+          return G_SOURCE_REMOVE;
+        },
+        &fired);
+    g_main_context_iteration(nullptr, TRUE);
+    if (!fired) g_source_remove(wake);
+  }
+  return true;
+}
+
+void SpinFor(std::chrono::milliseconds duration) {
+  const gint64 deadline = g_get_monotonic_time() + duration.count() * 1000;
+  SpinUntil([&] { return g_get_monotonic_time() >= deadline; }, duration + std::chrono::seconds(1));
+}
+
+fw::MsgResult RecordingDialogs::Show(const Glib::ustring& text, const Glib::ustring& caption,
+                                     fw::MsgButtons buttons, fw::MsgIcon icon) {
+  shown->push_back({text, caption, buttons, icon});
+  if (while_shown) while_shown();
+  if (buttons == fw::MsgButtons::Ok) return fw::MsgResult::Ok;
+  if (answers->empty()) return fw::MsgResult::No;
+  fw::MsgResult answer = answers->front();
+  answers->pop_front();
+  return answer;
+}
+
+Recorders::Recorders() {
+  auto dialogs_recorder = std::make_unique<RecordingDialogs>();
+  dialogs_recorder->shown = &dialogs;
+  dialogs_recorder->answers = &answers;
+  fw::Application::Current().SetDialogs(std::move(dialogs_recorder));
+  auto shell = std::make_unique<RecordingShell>();
+  shell->opened = &opened_folders;
+  fw::Application::Current().SetShell(std::move(shell));
+}
+
+TestServer::TestServer() {
+  server_ = soup_server_new(nullptr, nullptr);
+  soup_server_add_handler(server_, nullptr, &TestServer::OnRequest, this, nullptr);
+  GError* error = nullptr;
+  if (!soup_server_listen_local(server_, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
+    std::string message = error->message;
+    g_error_free(error);
+    throw std::runtime_error("test server: " + message);
+  }
+  GSList* uris = soup_server_get_uris(server_);
+  port_ = g_uri_get_port(static_cast<GUri*>(uris->data));
+  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+}
+
+TestServer::~TestServer() {
+  soup_server_disconnect(server_);
+  g_object_unref(server_);
+}
+
+void TestServer::Page(const std::string& path, const std::string& body, const std::string& content_type) {
+  pages_[path] = Response{200, content_type, body};
+}
+
+std::string TestServer::HostPort() const { return "127.0.0.1:" + std::to_string(port_); }
+std::string TestServer::Url(const std::string& path) const { return "http://" + HostPort() + path; }
+
+int TestServer::Hits(const std::string& path) const {
+  int n = 0;
+  for (const auto& r : requests_)
+    if (r.path == path) ++n;
+  return n;
+}
+
+void TestServer::OnRequest(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
+                           gpointer data) {
+  auto* self = static_cast<TestServer*>(data);
+  GUri* uri = soup_server_message_get_uri(msg);
+  // The raw path, as the client sent it (still percent-encoded).
+  const char* raw_path = g_uri_get_path(uri);
+  const char* query = g_uri_get_query(uri);
+  Request request{raw_path ? raw_path : path, query ? query : ""};
+  self->requests_.push_back(request);
+  Response response;
+  auto it = self->pages_.find(request.path);
+  if (it != self->pages_.end()) {
+    response = it->second;
+  } else if (self->fallback_) {
+    response = self->fallback_(request.path, request.query);
+  } else {
+    response = Response{404, "text/html", "<html><head><title>404</title></head></html>"};
+  }
+  soup_server_message_set_status(msg, response.status, nullptr);
+  soup_server_message_set_response(msg, response.content_type.c_str(), SOUP_MEMORY_COPY,
+                                   response.body.data(), response.body.size());
+}
+
+}  // namespace testing_support

@@ -1,0 +1,100 @@
+#pragma once
+// Shared test helpers: bounded waits on the main loop, recorded dialogs and
+// shell, and a local HTTP server.
+#include <glibmm/ustring.h>
+#include <libsoup/soup.h>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/Dialogs.h"
+#include "framework/Shell.h"
+
+namespace testing_support {
+
+// Runs the main loop until `done` holds or `timeout` passes; true when it held.
+bool SpinUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+// Runs the main loop for `duration`.
+void SpinFor(std::chrono::milliseconds duration);
+
+struct ShownDialog {
+  Glib::ustring text;
+  Glib::ustring caption;
+  fw::MsgButtons buttons;
+  fw::MsgIcon icon;
+};
+
+// Records every message box and answers Yes/No questions from a queue (No when empty).
+class RecordingDialogs : public fw::Dialogs {
+ public:
+  fw::MsgResult Show(const Glib::ustring& text, const Glib::ustring& caption, fw::MsgButtons buttons,
+                     fw::MsgIcon icon) override;
+  std::vector<ShownDialog>* shown;
+  std::deque<fw::MsgResult>* answers;
+  // Runs while the box is "up", as a modal box would let events run.
+  std::function<void()> while_shown;
+};
+
+class RecordingShell : public fw::Shell {
+ public:
+  void OpenFolder(const std::string& local_path) override { opened->push_back(local_path); }
+  std::vector<std::string>* opened;
+};
+
+// Installs the recorders into the current application and keeps what they saw.
+struct Recorders {
+  Recorders();
+  std::vector<ShownDialog> dialogs;
+  std::deque<fw::MsgResult> answers;
+  std::vector<std::string> opened_folders;
+};
+
+// A libsoup server on 127.0.0.1 at a free port, on the test's own main context.
+class TestServer {
+ public:
+  struct Response {
+    int status = 200;
+    std::string content_type = "text/html; charset=utf-8";
+    std::string body;
+  };
+  using Handler = std::function<Response(const std::string& path, const std::string& query)>;
+
+  TestServer();
+  ~TestServer();
+  TestServer(const TestServer&) = delete;
+  TestServer& operator=(const TestServer&) = delete;
+
+  // Serves `body` at `path` (exact path match).
+  void Page(const std::string& path, const std::string& body,
+            const std::string& content_type = "text/html; charset=utf-8");
+  // Answers every path that no page matches.
+  void Fallback(Handler handler) { fallback_ = std::move(handler); }
+
+  // "127.0.0.1:PORT"
+  std::string HostPort() const;
+  // "http://127.0.0.1:PORT" + path
+  std::string Url(const std::string& path) const;
+
+  struct Request {
+    std::string path;
+    std::string query;  // as sent, still encoded; empty when none
+  };
+  const std::vector<Request>& Requests() const { return requests_; }
+  int Hits(const std::string& path) const;
+
+ private:
+  static void OnRequest(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
+                        gpointer self);
+  SoupServer* server_ = nullptr;
+  int port_ = 0;
+  std::map<std::string, Response> pages_;
+  Handler fallback_;
+  std::vector<Request> requests_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,12 @@
+// Test entry: one application object for the whole test program, with the
+// dialog and shell recorders installed before any test runs.
+#include <gtest/gtest.h>
+
+#include "framework/Application.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  fw::Application app;
+  app.SetTitle("Ombrivo");
+  return RUN_ALL_TESTS();
+}
