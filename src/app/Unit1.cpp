@@ -1,0 +1,348 @@
+#include "app/Unit1.h"
+
+#include "app/Pictures.h"
+#include "app/Unit2.h"
+#include "app/Unit3.h"
+#include "app/Unit4.h"
+#include "framework/Application.h"
+#include "framework/Dialogs.h"
+#include "framework/Paths.h"
+#include "framework/Style.h"
+
+namespace app {
+
+TForm1::TForm1(Context& context) : context_(context) {
+  for (auto* browser : {&WebBrowser1, &WebBrowser2, &WebBrowser3, &WebBrowser4, &WebBrowser5})
+    *browser = context_.browsers.Create();
+  Layout();
+  BindEvents();
+}
+
+TForm1::~TForm1() {
+  // The timers must not tick into a half-destroyed window.
+  for (auto* timer : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5, &Timer6}) timer->SetEnabled(false);
+}
+
+void TForm1::Layout() {
+  SetCaption("Ombrivo");
+  SetClientSize(1039, 627);
+  SetBorderStyle(fw::BorderStyle::Sizeable);
+  set_icon_list(pictures::WindowIcons());
+  fw::SetBackground(*this, fw::Color::BtnFace);
+
+  // Top panel
+  BitBtn1.SetPicture(fw::ThemePicture("go-previous", 48));
+  BitBtn2.SetPicture(fw::ThemePicture("go-next", 48));
+  BitBtn5.SetPicture(fw::ThemePicture("view-refresh", 48));
+  BitBtn3.SetPicture(fw::ThemePicture("emblem-default", 48));
+  BitBtn4.SetPicture(fw::ThemePicture("process-stop", 48));
+  BitBtn6.SetPicture(fw::ThemePicture("edit-find", 48));
+  fw::Describe(BitBtn1, "Geri", "Geri");
+  fw::Describe(BitBtn2, "İleri", "İleri");
+  fw::Describe(BitBtn5, "Yenile", "Sayfayı Yenile");
+  fw::Describe(BitBtn3, "Git", "Adrese Git");
+  fw::Describe(BitBtn4, "Durdur", "Durdur");
+  fw::Describe(BitBtn6, "Ara", "Ara");
+
+  Edit1.SetCharCase(fw::Edit::CharCase::Lower);
+  Edit1.SetText(HomeAddress(context_.settings));
+  fw::SetFont(Edit1, {"MS Sans Serif", 14, true, fw::Color::Maroon});
+  fw::SetBackground(Edit1, fw::Color::BtnFace);
+  fw::Describe(Edit1, "Adres", "Dolaşmak İstediğiniz Adresi Buraya Yazınız");
+
+  Edit4.SetText("Aranacak Kelime");
+  fw::SetBackground(Edit4, fw::Color::BtnFace);
+  fw::Describe(Edit4, "Arama", "Aramak İstediğiniz Kelimeleri Yazınız");
+
+  fw::Describe(SpeedButton1, "Kaydetme Seçenekleri", "Sayfayı Kaydetme Seçenekleri");
+  RadioButton2.join_group(RadioButton1);
+  RadioButton1.set_active(true);
+  fw::Describe(RadioButton1, "Açık Dolaş",
+               "Bu Seçenek İle Web Sitelerine Hızlı Girersiniz Ancak Adresiniz Görünür.");
+  fw::Describe(RadioButton2, "Gizli Dolaş",
+               "Bu Seçenek İle Tüm Sitelere Gizli Girersiniz Adresiniz Görünmez Ayrıca Yasaklı Tüm "
+               "Sitelerede Girebilirsiniz.");
+
+  for (const auto& flag : pictures::FlagPictures()) ImageList1.Add(flag);
+  ComboBoxEx1.SetImages(&ImageList1);
+  ComboBoxEx1.SetPrompt("Server Seçiniz!");
+  ComboBoxEx1.set_sensitive(false);
+  fw::Describe(ComboBoxEx1, "Server", "Giz Dolaşmanız İçin Ülke Adresleri");
+  fw::Describe(ComboBox1, "Geçmiş", "Ziyaret Edilen Web Siteleri");
+
+  Edit2.SetText("1");
+  Edit3.SetText("0");
+  for (fw::Edit* hidden : {&Edit2, &Edit3}) {
+    hidden->set_no_show_all(true);
+    hidden->hide();
+  }
+
+  Panel1.Place(BitBtn1, 1, 1, 41, 41);
+  Panel1.Place(BitBtn2, 48, 0, 41, 41);
+  Panel1.Place(BitBtn5, 89, 1, 41, 41);
+  Panel1.Place(Edit1, 137, 1, 632, 32);
+  Panel1.Place(BitBtn3, 777, 1, 40, 40);
+  Panel1.Place(BitBtn4, 825, 1, 40, 40);
+  Panel1.Place(Edit4, 880, 8, 129, 21);
+  Panel1.Place(SpeedButton1, 0, 40, 137, 22);
+  Panel1.Place(RadioButton1, 137, 41, 113, 17);
+  Panel1.Place(RadioButton2, 249, 41, 113, 17);
+  Panel1.Place(ComboBoxEx1, 384, 31, 145, 22);
+  Panel1.Place(ComboBox1, 544, 32, 225, 21);
+  Panel1.Place(Edit2, 784, 40, 33, 21);
+  Panel1.Place(Edit3, 816, 40, 33, 21);
+  Panel1.Place(BitBtn6, 928, 32, 81, 17);
+  Panel1.SetTabOrder({&BitBtn4, &BitBtn3, &Edit1, &RadioButton2, &RadioButton1, &BitBtn5, &BitBtn1,
+                      &Edit2, &Edit3, &ComboBoxEx1, &BitBtn2, &ComboBox1, &Edit4, &BitBtn6});
+  Panel1.set_size_request(-1, 65);
+
+  // Page area
+  fw::SetBackground(Panel2, fw::Color::Navy);
+  Panel2.Fill(PageControl1);
+  for (int tab = 1; tab <= 5; ++tab) {
+    Sheet(tab).Fill(Browser(tab).Widget());
+    PageControl1.AddPage(Sheet(tab));
+  }
+  Panel3.set_no_show_all(true);
+  Panel3.Place(StringGrid1, 16, 24, 329, 81);
+  TabSheet1.Place(Panel3, 264, 40, 353, 265);
+  TabSheet1.set_focus_chain({&WebBrowser1->Widget(), &Panel3});
+
+  StatusBar1.set_size_request(-1, 19);
+
+  Client().pack_start(Panel1, false, false);
+  Client().pack_start(Panel2, true, true);
+  Client().pack_end(StatusBar1, false, false);
+  Client().set_focus_chain({&Panel2, &Panel1});
+  Client().show_all();
+}
+
+// Every event the main window reacts to, and the handler it goes to.
+void TForm1::BindEvents() {
+  OnCreate = [this] { FormCreate(); };
+  OnShow = [this] { FormShow(); };
+  BitBtn1.OnClick = [this] { BitBtn1Click(); };
+  BitBtn2.OnClick = [this] { BitBtn2Click(); };
+  BitBtn5.OnClick = [this] { BitBtn5Click(); };
+  BitBtn3.OnClick = [this] { BitBtn3Click(); };
+  BitBtn4.OnClick = [this] { BitBtn4Click(); };
+  BitBtn6.OnClick = [this] { BitBtn6Click(); };
+  Edit1.OnClick = [this] { Edit1Click(); };
+  Edit1.OnDblClick = [this] { Edit1DblClick(); };
+  Edit1.OnKeyPress = [this](char32_t& key) { Edit1KeyPress(key); };
+  Edit4.OnClick = [this] { Edit4Click(); };
+  Edit4.OnKeyPress = [this](char32_t& key) { Edit4KeyPress(key); };
+  SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
+  RadioButton1.OnClick = [this] { RadioButton1Click(); };
+  RadioButton2.OnClick = [this] { RadioButton2Click(); };
+  ComboBoxEx1.OnChange = [this] { ComboBoxEx1Change(); };
+  ComboBox1.OnChange = [this] { ComboBox1Change(); };
+  TabSheet1.OnShow = [this] { TabSheet1Show(); };
+  TabSheet2.OnShow = [this] { TabSheet2Show(); };
+  TabSheet3.OnShow = [this] { TabSheet3Show(); };
+  TabSheet4.OnShow = [this] { TabSheet4Show(); };
+  TabSheet5.OnShow = [this] { TabSheet5Show(); };
+  WebBrowser1->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser1NewWindow2(target, cancel); };
+  WebBrowser2->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser2NewWindow2(target, cancel); };
+  WebBrowser3->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser3NewWindow2(target, cancel); };
+  WebBrowser4->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser4NewWindow2(target, cancel); };
+  WebBrowser5->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser5NewWindow2(target, cancel); };
+  Timer1.OnTimer = [this] { Timer1Timer(); };
+  Timer2.OnTimer = [this] { Timer2Timer(); };
+  Timer3.OnTimer = [this] { Timer3Timer(); };
+  Timer4.OnTimer = [this] { Timer4Timer(); };
+  Timer5.OnTimer = [this] { Timer5Timer(); };
+  Timer6.OnTimer = [this] { Timer6Timer(); };
+}
+
+browser::WebBrowser& TForm1::Browser(int tab) {
+  switch (tab) {
+    case 1: return *WebBrowser1;
+    case 2: return *WebBrowser2;
+    case 3: return *WebBrowser3;
+    case 4: return *WebBrowser4;
+    case 5: return *WebBrowser5;
+  }
+  throw fw::Error("Geçersiz sayfa numarası: " + std::to_string(tab));
+}
+
+fw::TabSheet& TForm1::Sheet(int tab) {
+  std::array<fw::TabSheet*, 5> sheets{&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet5};
+  if (tab < 1 || tab > 5) throw fw::Error("Geçersiz sayfa numarası: " + std::to_string(tab));
+  return *sheets[tab - 1];
+}
+
+fw::Timer& TForm1::SyncTimer(int tab) {
+  std::array<fw::Timer*, 5> timers{&Timer2, &Timer3, &Timer4, &Timer5, &Timer6};
+  if (tab < 1 || tab > 5) throw fw::Error("Geçersiz sayfa numarası: " + std::to_string(tab));
+  return *timers[tab - 1];
+}
+
+int TForm1::ActiveTab() { return fw::StrToInt(Edit2.Text()); }
+
+// ---------------------------------------------------------------- start-up
+
+void TForm1::FormCreate() {
+  ComboBox1.AddItem(HomeAddress(context_.settings));
+  ComboBox1.SetItemIndex(0);
+  for (int col = 0; col < 5; ++col) StringGrid1.SetCell(col, 0, "Sayfa " + fw::IntToStr(col + 1));
+  for (int col = 0; col < 5; ++col) StringGrid1.SetCell(col, 1, "0");
+}
+
+void TForm1::FormShow() {
+  fw::CreateDir(kSaveFolder);  // An existing or uncreatable folder is not reported.
+  Edit1.SetText(HomeAddress(context_.settings));
+  WebBrowser1->Navigate(HomeAddress(context_.settings));
+  for (int tab = 2; tab <= 5; ++tab) Browser(tab).Navigate(WelcomePage(context_.settings));
+  for (int k = 0; k < static_cast<int>(kProxyTable.size()); ++k)
+    ComboBoxEx1.AddItem(kProxyTable[k].label, k, k, 0);
+}
+
+// ---------------------------------------------------------------- Go command
+
+void TForm1::BitBtn3Click() {
+  const int tab = ActiveTab();
+  const int proxy = fw::StrToInt(Edit3.Text());
+  if (RadioButton1.Checked()) {
+    Browser(tab).Navigate(Edit1.Text());
+    StringGrid1.SetCell(tab - 1, 1, "0");
+    ComboBox1.AddItem(Edit1.Text());
+    return;
+  }
+  if (proxy == -1) {
+    fw::ShowMessage("Lütfen Server Seçiniz!");
+    return;
+  }
+  Edit1.SetFocus();
+  Edit1.SetSelStart(0);
+  Edit1.SetSelLength(7);
+  if (Edit1.SelText() == "http://") Edit1.SetSelText("");
+  ComboBox1.AddItem(Edit1.Text());
+  StringGrid1.SetCell(tab - 1, 1, "1");
+  StringGrid1.SetCell(tab - 1, 2, Edit1.Text());
+  Browser(tab).Navigate(ProxyPrefix(context_.settings, proxy) + Edit1.Text());
+}
+
+// ---------------------------------------------------------------- tabs and sync
+
+void TForm1::TabShown(int tab) {
+  for (int other = 1; other <= 5; ++other) SyncTimer(other).SetEnabled(other == tab);
+  Edit2.SetText(fw::IntToStr(tab));
+}
+
+void TForm1::Timer1Timer() {
+  for (int tab = 1; tab <= 5; ++tab) Sheet(tab).SetCaption(Browser(tab).LocationName());
+}
+
+void TForm1::SyncTick(int tab) {
+  const int col = tab - 1;
+  const Glib::ustring flag = StringGrid1.Cell(col, 1);
+  if (flag == "0") {
+    RadioButton1.Check();  // may run the open-mode selection, nested
+    Edit1.SetText(Browser(tab).LocationURL());
+  }
+  if (flag == "1") {
+    RadioButton2.Check();  // may run the hidden-mode selection, which pauses this very tab
+    Edit1.SetText(StringGrid1.Cell(col, 2));
+  }
+  const Glib::ustring status = RadioButton1.Checked() ? "Açık!" : "Gizli!";
+  StatusBar1.SetPanelText(0, Browser(tab).LocationName());
+  StatusBar1.SetPanelText(1, Browser(tab).LocationURL() + " Dolaşma Durumu: " + status);
+  SetCaption(Browser(tab).LocationName() + " / Ombrivo");
+  fw::Application::Current().SetTitle(Browser(tab).LocationName() + " / Ombrivo");
+}
+
+// ---------------------------------------------------------------- commands
+
+void TForm1::PauseActiveTab() { SyncTimer(ActiveTab()).SetEnabled(false); }
+
+void TForm1::RadioButton1Click() { ComboBoxEx1.set_sensitive(false); }
+
+void TForm1::RadioButton2Click() {
+  PauseActiveTab();
+  Edit1.SetText("www.");
+  ComboBoxEx1.set_sensitive(true);
+}
+
+void TForm1::ComboBoxEx1Change() { Edit3.SetText(fw::IntToStr(ComboBoxEx1.ItemIndex())); }
+
+void TForm1::ComboBox1Change() {
+  PauseActiveTab();
+  Edit1.SetText(ComboBox1.Text());
+}
+
+void TForm1::BitBtn1Click() {
+  try {
+    Browser(ActiveTab()).GoBack();
+  } catch (const browser::Error&) {
+    // No earlier page: Back does nothing and says nothing.
+  }
+}
+
+void TForm1::BitBtn2Click() {
+  try {
+    Browser(ActiveTab()).GoForward();
+  } catch (const browser::Error&) {
+    // No later page: Forward does nothing and says nothing.
+  }
+}
+
+void TForm1::BitBtn5Click() { Browser(ActiveTab()).Refresh(); }
+
+void TForm1::BitBtn4Click() { Browser(ActiveTab()).Stop(); }
+
+void TForm1::Edit1KeyPress(char32_t& key) {
+  if (key == fw::kEnter) BitBtn3.Click();
+}
+
+void TForm1::Edit1Click() { PauseActiveTab(); }
+
+void TForm1::Edit1DblClick() {
+  Edit1.SetSelStart(0);
+  Edit1.SetSelLength(static_cast<int>(Edit1.Text().size()));
+}
+
+void TForm1::Edit4KeyPress(char32_t& key) {
+  if (key == fw::kEnter) BitBtn6.Click();
+}
+
+void TForm1::Edit4Click() {
+  Edit4.SetText("");
+  Edit4.SetFocus();
+}
+
+void TForm1::SpeedButton1Click() { context_.Form4->ShowModal(); }
+
+void TForm1::BitBtn6Click() {
+  // The term travels as one query value, so "&", "#" or "+" in it cannot add
+  // or change parameters of the services' addresses.
+  const Glib::ustring term = QueryValue(Edit4.Text());
+  const Settings& hosts = context_.settings;
+  TForm2& search = *context_.Form2;
+  search.WebBrowser1->Navigate("http://" + hosts.yahoo_host + "/bin/search?p=" + term);
+  search.WebBrowser2->Navigate("http://" + hosts.google_host + "/search?hl=tr&ie=UTF8&oe=UTF8&q=" +
+                               term + "&btnG=Google%27da+Ara&lr=lang_tr");
+  search.WebBrowser3->Navigate("http://" + hosts.tr_search_host + "/src/?q=" + term +
+                               "&submit=+ara+&meta=ltr");
+  search.ShowModal();
+}
+
+// ---------------------------------------------------------------- new windows
+
+void TForm1::WebBrowser1NewWindow2(browser::WebBrowser*& ppDisp, bool&) {
+  ppDisp = TForm3::NewWindowFor(*this, context_);
+}
+void TForm1::WebBrowser2NewWindow2(browser::WebBrowser*& ppDisp, bool&) {
+  ppDisp = TForm3::NewWindowFor(*this, context_);
+}
+void TForm1::WebBrowser3NewWindow2(browser::WebBrowser*& ppDisp, bool&) {
+  ppDisp = TForm3::NewWindowFor(*this, context_);
+}
+void TForm1::WebBrowser4NewWindow2(browser::WebBrowser*& ppDisp, bool&) {
+  ppDisp = TForm3::NewWindowFor(*this, context_);
+}
+void TForm1::WebBrowser5NewWindow2(browser::WebBrowser*& ppDisp, bool&) {
+  ppDisp = TForm3::NewWindowFor(*this, context_);
+}
+
+}  // namespace app

@@ -1,1 +1,228 @@
-// Placeholder until the engine-backed control lands.
+#include "browser/WebKitBrowser.h"
+
+#include <giomm/cancellable.h>
+#include <glibmm/main.h>
+#include <webkit2/webkit2.h>
+
+#include <cstring>
+#include <type_traits>
+
+#include "framework/Dispatch.h"
+
+namespace browser {
+
+void GObjectUnref::operator()(void* object) const noexcept {
+  if (object) g_object_unref(object);
+}
+
+namespace {
+
+// Save's results: the interface reads anything negative as failure.
+constexpr std::int32_t kSaved = 0;
+constexpr std::int32_t kNoData = -1;
+constexpr std::int32_t kTimedOut = -2;
+constexpr std::int32_t kBusy = -3;
+
+// A page's bytes come from the web process; a hung one must not hang the window that saves.
+constexpr unsigned kDataTimeoutMs = 10000;
+
+// WebKit calls plain C functions: an exception unwinding through its frames
+// ends the program, so each handler runs inside fw::Dispatch and WebKit gets
+// its default (a zero result) when the handler raised.
+template <auto Method>
+struct ViewSignal;
+
+template <class R, class... Args, R (WebKitBrowser::*Method)(Args...)>
+struct ViewSignal<Method> {
+  static R Handle(WebKitWebView*, Args... args, gpointer self) noexcept {
+    auto* browser = static_cast<WebKitBrowser*>(self);
+    if constexpr (std::is_void_v<R>) {
+      fw::Dispatch([&] { (browser->*Method)(args...); });
+    } else {
+      R result{};
+      fw::Dispatch([&] { result = (browser->*Method)(args...); });
+      return result;
+    }
+  }
+};
+
+bool IsHtml(WebKitWebResource* resource) {
+  WebKitURIResponse* response = webkit_web_resource_get_response(resource);
+  const char* mime = response ? webkit_uri_response_get_mime_type(response) : nullptr;
+  return mime && (std::strcmp(mime, "text/html") == 0 || std::strcmp(mime, "application/xhtml+xml") == 0);
+}
+
+// What the engine's answer to a request for the page's bytes fills in. Shared
+// with the callback, which may still arrive after the wait has given up.
+struct PendingData {
+  Glib::RefPtr<Glib::MainLoop> loop;
+  bool done = false;
+  std::unique_ptr<guchar, decltype(&g_free)> bytes{nullptr, &g_free};
+  gsize size = 0;
+};
+
+void OnDataReady(GObject* resource, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<std::shared_ptr<PendingData>> keep(static_cast<std::shared_ptr<PendingData>*>(data));
+  PendingData& pending = **keep;
+  GError* error = nullptr;
+  pending.bytes.reset(
+      webkit_web_resource_get_data_finish(WEBKIT_WEB_RESOURCE(resource), result, &pending.size, &error));
+  if (error) {
+    g_debug("page data: %s", error->message);
+    g_error_free(error);
+  }
+  pending.done = true;
+  pending.loop->quit();
+}
+
+class WebKitDocument : public Document, public PersistStreamInit {
+ public:
+  explicit WebKitDocument(WebKitWebResource* resource)
+      : resource_(WEBKIT_WEB_RESOURCE(g_object_ref(resource))) {}
+
+  PersistStreamInit& QueryPersistStreamInit() override {
+    // The save window writes markup; an image or a text file has none.
+    if (!IsHtml(resource_.get())) throw Error("Belge bu arabirimi desteklemiyor");
+    return *this;
+  }
+
+  std::int32_t Save(Stream& stream, bool) override {
+    // The wait below runs the main loop, where a timer may ask for another save.
+    static bool saving = false;
+    if (saving) return kBusy;
+    saving = true;
+    struct Reset {
+      ~Reset() { saving = false; }
+    } reset;
+
+    auto pending = std::make_shared<PendingData>();
+    pending->loop = Glib::MainLoop::create();
+    auto cancellable = Gio::Cancellable::create();
+    webkit_web_resource_get_data(resource_.get(), cancellable->gobj(), &OnDataReady,
+                                 new std::shared_ptr<PendingData>(pending));
+    bool timed_out = false;
+    sigc::connection timer = Glib::signal_timeout().connect(
+        [&] {
+          timed_out = true;
+          pending->loop->quit();
+          return false;
+        },
+        kDataTimeoutMs);
+    if (!pending->done) pending->loop->run();
+    timer.disconnect();
+    if (!pending->done) {
+      cancellable->cancel();
+      return timed_out ? kTimedOut : kNoData;
+    }
+    if (!pending->bytes) return kNoData;
+    stream.Write(pending->bytes.get(), pending->size);
+    return kSaved;
+  }
+
+ private:
+  GObjectPtr<WebKitWebResource> resource_;
+};
+
+}  // namespace
+
+Session::Session(bool sandbox) {
+  GObjectPtr<WebKitWebsiteDataManager> data(webkit_website_data_manager_new_ephemeral());
+  context_.reset(webkit_web_context_new_with_website_data_manager(data.get()));
+  webkit_web_context_set_sandbox_enabled(context_.get(), sandbox);
+  settings_.reset(webkit_settings_new());
+  // Pages open their windows from script, not only from a click.
+  webkit_settings_set_javascript_can_open_windows_automatically(settings_.get(), TRUE);
+}
+
+WebKitBrowser::WebKitBrowser(Session& session) : session_(session), box_(Gtk::ORIENTATION_VERTICAL) {
+  box_.set_hexpand(true);
+  box_.set_vexpand(true);
+}
+
+WebKitBrowser::~WebKitBrowser() {
+  if (!view_) return;
+  g_signal_handlers_disconnect_by_data(view_, this);
+  gtk_widget_destroy(GTK_WIDGET(view_));
+  g_object_unref(view_);
+}
+
+WebKitWebView& WebKitBrowser::EnsureView() {
+  if (!view_)
+    Adopt(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", session_.Context(), "settings",
+                                       session_.Settings(), nullptr)));
+  return *view_;
+}
+
+void WebKitBrowser::Adopt(WebKitWebView* view) {
+  view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(view));
+  gtk_box_pack_start(box_.gobj(), GTK_WIDGET(view_), TRUE, TRUE, 0);
+  gtk_widget_show(GTK_WIDGET(view_));
+  ConnectViewSignals();
+}
+
+void WebKitBrowser::ConnectViewSignals() {
+  // Everything this control answers in its page.
+  g_signal_connect(view_, "create", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnCreate>::Handle), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadChanged>::Handle), this);
+}
+
+void WebKitBrowser::OnLoadChanged(int load_event) {
+  if (load_event != WEBKIT_LOAD_COMMITTED) return;
+  // None for about:blank: it has nothing to save.
+  WebKitWebResource* resource = webkit_web_view_get_main_resource(view_);
+  document_.reset(resource ? WEBKIT_WEB_RESOURCE(g_object_ref(resource)) : nullptr);
+}
+
+GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction*) {
+  WebBrowser* target = nullptr;
+  bool cancel = false;
+  if (OnNewWindow2) OnNewWindow2(target, cancel);
+  auto* into = dynamic_cast<WebKitBrowser*>(target);
+  // A control that shows a page already cannot take another one's window.
+  if (cancel || !into || into->view_) return nullptr;
+  // The related view shares the asking page's web process, which is what keeps
+  // the handle that window.open returned connected to the new page.
+  into->Adopt(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", view_, "settings",
+                                           into->session_.Settings(), nullptr)));
+  return GTK_WIDGET(into->view_);
+}
+
+void WebKitBrowser::Navigate(const Glib::ustring& url) {
+  // The engine refuses an address without a scheme instead of guessing one.
+  webkit_web_view_load_uri(&EnsureView(), AddressToLoad(url).c_str());
+}
+
+void WebKitBrowser::GoBack() {
+  // The windows count on the error to know there was nothing to go back to.
+  if (!webkit_web_view_can_go_back(&EnsureView())) throw Error("Geri gidilecek sayfa yok");
+  webkit_web_view_go_back(view_);
+}
+
+void WebKitBrowser::GoForward() {
+  if (!webkit_web_view_can_go_forward(&EnsureView())) throw Error("İleri gidilecek sayfa yok");
+  webkit_web_view_go_forward(view_);
+}
+
+void WebKitBrowser::Refresh() { webkit_web_view_reload(&EnsureView()); }
+
+void WebKitBrowser::Stop() { webkit_web_view_stop_loading(&EnsureView()); }
+
+// The windows poll these every 10 ms: plain getters, no property machinery.
+Glib::ustring WebKitBrowser::LocationName() const {
+  const char* title = view_ ? webkit_web_view_get_title(view_) : nullptr;
+  return title ? title : "";
+}
+
+Glib::ustring WebKitBrowser::LocationURL() const {
+  const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
+  return uri ? uri : "";
+}
+
+std::unique_ptr<Document> WebKitBrowser::GetDocument() {
+  if (!document_) return nullptr;
+  return std::make_unique<WebKitDocument>(document_.get());
+}
+
+std::unique_ptr<WebBrowser> WebKitBrowserFactory::Create() { return std::make_unique<WebKitBrowser>(session_); }
+
+}  // namespace browser

@@ -48,10 +48,15 @@ Application::Application()
 }
 
 Application::~Application() {
+  DestroyForms();
+  current = nullptr;
+}
+
+void Application::DestroyForms() {
   // Later forms may refer to earlier ones (the save window reads the main
   // window), so they go in the reverse order of creation.
   while (!forms_.empty()) forms_.pop_back();
-  current = nullptr;
+  main_form_ = nullptr;
 }
 
 Application& Application::Current() {

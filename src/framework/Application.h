@@ -45,6 +45,9 @@ class Application {
   // Shows the main window and dispatches events until it is closed.
   void Run();
   void Terminate();
+  // Frees the forms, newest first; the destructor does it too. Before the
+  // services the forms use go away, a caller may do it earlier.
+  void DestroyForms();
   bool Terminated() const { return terminated_; }
 
   // The default error report: a message box with the error icon and one OK

@@ -42,7 +42,10 @@ void SetLabelText(Gtk::Label& label, const Glib::ustring& text) {
 
 // ---------------------------------------------------------------- Edit
 
-Edit::Edit() { set_has_frame(true); }
+Edit::Edit() {
+  // GTK gives an entry room for a default number of characters; here the layout decides.
+  set_width_chars(1);
+}
 
 void Edit::SetCharCase(CharCase char_case) {
   char_case_ = char_case;
@@ -137,6 +140,10 @@ RadioButton::RadioButton(Gtk::RadioButton::Group& group, const Glib::ustring& ca
   signal_toggled().connect(sigc::mem_fun(*this, &RadioButton::Toggled));
 }
 
+RadioButton::RadioButton(const Glib::ustring& caption) : Gtk::RadioButton(caption) {
+  signal_toggled().connect(sigc::mem_fun(*this, &RadioButton::Toggled));
+}
+
 void RadioButton::Toggled() {
   if (!get_active() || !OnClick) return;
   if (!from_code_) {
@@ -174,6 +181,7 @@ ComboBoxEx::ComboBoxEx() : Gtk::ComboBox(true) {
   store_ = Gtk::ListStore::create(columns_);
   set_model(store_);
   set_entry_text_column(columns_.caption);
+  get_entry()->set_width_chars(1);
   pack_start(picture_renderer_, false);
   add_attribute(picture_renderer_.property_pixbuf(), columns_.picture);
   reorder(picture_renderer_, 0);
@@ -345,11 +353,18 @@ void Panel::SetTabOrder(const std::vector<Gtk::Widget*>& order) {
   fixed_.set_focus_chain(chain);
 }
 
-TabSheet::TabSheet(const Glib::ustring& caption) : caption_(caption), label_(caption) {
+TabSheet::TabSheet(const Glib::ustring& caption)
+    : caption_(caption), label_(caption) {
   label_.show();
   signal_map().connect([this] {
     if (OnShow) Dispatch(OnShow);
   });
+}
+
+TabSheet::~TabSheet() {
+  // Leave the page control while the tab label still stands: GTK warns when
+  // a page's label goes before the page.
+  if (auto* pages = dynamic_cast<Gtk::Notebook*>(get_parent())) pages->remove_page(*this);
 }
 
 void TabSheet::SetCaption(const Glib::ustring& caption) {

@@ -71,6 +71,8 @@ class Edit : public Gtk::Entry {
 class RadioButton : public Gtk::RadioButton {
  public:
   RadioButton(Gtk::RadioButton::Group& group, const Glib::ustring& caption);
+  // A button of its own group until it joins another's with join_group().
+  explicit RadioButton(const Glib::ustring& caption);
   bool Checked() const { return get_active(); }
   // From code. An error of the click handler reaches the caller.
   void Check();
@@ -210,6 +212,7 @@ class Panel : public Gtk::Frame {
 class TabSheet : public Gtk::Overlay {
  public:
   explicit TabSheet(const Glib::ustring& caption);
+  ~TabSheet() override;
   const Glib::ustring& Caption() const { return caption_; }
   void SetCaption(const Glib::ustring& caption);
   Gtk::Label& TabLabel() { return label_; }

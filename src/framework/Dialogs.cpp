@@ -27,4 +27,9 @@ void ShowMessage(const Glib::ustring& text) {
   app.GetDialogs().Show(text, app.Title(), MsgButtons::Ok, MsgIcon::None);
 }
 
+MsgResult MessageBox(const Glib::ustring& text, const Glib::ustring& caption, MsgButtons buttons,
+                     MsgIcon icon) {
+  return Application::Current().GetDialogs().Show(text, caption, buttons, icon);
+}
+
 }  // namespace fw

@@ -26,4 +26,8 @@ class GtkDialogs : public Dialogs {
 // The plain message dialog: one OK button, no icon, captioned with the application title.
 void ShowMessage(const Glib::ustring& text);
 
+// A message box with its own caption, buttons and icon; returns the button pressed.
+MsgResult MessageBox(const Glib::ustring& text, const Glib::ustring& caption, MsgButtons buttons,
+                     MsgIcon icon);
+
 }  // namespace fw

@@ -2,9 +2,11 @@
 
 #include <glib.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "framework/Application.h"
+#include "framework/Paths.h"
 
 namespace testing_support {
 
@@ -51,6 +53,26 @@ Recorders::Recorders() {
   shell->opened = &opened_folders;
   fw::Application::Current().SetShell(std::move(shell));
 }
+
+TempDir::TempDir() {
+  GError* error = nullptr;
+  char* made = g_dir_make_tmp("ombrivo-test-XXXXXX", &error);
+  if (!made) {
+    std::string message = error->message;
+    g_error_free(error);
+    throw std::runtime_error("temporary directory: " + message);
+  }
+  path_ = made;
+  g_free(made);
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+TempDrive::TempDrive() : previous_(fw::DriveRoot()) { fw::SetDriveRoot(dir_.Path()); }
+TempDrive::~TempDrive() { fw::SetDriveRoot(previous_); }
 
 TestServer::TestServer() {
   server_ = soup_server_new(nullptr, nullptr);

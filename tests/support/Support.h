@@ -54,6 +54,32 @@ struct Recorders {
   std::vector<std::string> opened_folders;
 };
 
+// A directory made for one test and removed with everything in it afterwards.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Points drive C at a fresh temporary directory for the lifetime of the object.
+class TempDrive {
+ public:
+  TempDrive();
+  ~TempDrive();
+  const TempDir& Root() const { return dir_; }
+
+ private:
+  TempDir dir_;
+  std::string previous_;
+};
+
 // A libsoup server on 127.0.0.1 at a free port, on the test's own main context.
 class TestServer {
  public:

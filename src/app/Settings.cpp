@@ -1,0 +1,35 @@
+#include "app/Settings.h"
+
+#include <glib.h>
+
+#include "BuildSettings.h"
+
+namespace app {
+
+Settings Settings::FromBuild() {
+  return Settings{OMBRIVO_HOME_HOST,
+                  {OMBRIVO_PROXY_HOST_0, OMBRIVO_PROXY_HOST_1, OMBRIVO_PROXY_HOST_2,
+                   OMBRIVO_PROXY_HOST_3, OMBRIVO_PROXY_HOST_4, OMBRIVO_PROXY_HOST_5},
+                  OMBRIVO_YAHOO_HOST,
+                  OMBRIVO_GOOGLE_HOST,
+                  OMBRIVO_TR_SEARCH_HOST};
+}
+
+Glib::ustring ProxyPrefix(const Settings& settings, int index) {
+  if (index < 0 || index >= static_cast<int>(kProxyTable.size()))
+    throw fw::Error("Geçersiz sunucu numarası: " + std::to_string(index));
+  return "http://" + settings.proxy_hosts[index] + kProxyTable[index].path;
+}
+
+Glib::ustring QueryValue(const Glib::ustring& text) {
+  char* escaped = g_uri_escape_string(text.c_str(), nullptr, FALSE);
+  Glib::ustring value(escaped);
+  g_free(escaped);
+  return value;
+}
+
+Glib::ustring HomeAddress(const Settings& settings) { return settings.home_host; }
+
+Glib::ustring WelcomePage(const Settings& settings) { return settings.home_host + "/ombrivo.htm"; }
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// The search window: three result pages stacked, one per search service.
+#include <gtkmm/overlay.h>
+
+#include <memory>
+
+#include "app/Settings.h"
+#include "browser/WebBrowser.h"
+#include "framework/Controls.h"
+#include "framework/Form.h"
+
+namespace app {
+
+class TForm2 : public fw::Form {
+ public:
+  explicit TForm2(Context& context);
+
+  fw::Panel Panel1{fw::Panel::Bevel::Lowered};  // top pane
+  fw::Panel Panel3{fw::Panel::Bevel::Lowered};  // middle pane
+  fw::Panel Panel2{fw::Panel::Bevel::Lowered};  // bottom pane
+  Gtk::Label Panel4;                            // the advice strip in front of the top pane
+  std::unique_ptr<browser::WebBrowser> WebBrowser1, WebBrowser2, WebBrowser3;
+
+  void WebBrowser1NewWindow2(browser::WebBrowser*& ppDisp, bool& cancel);
+  void WebBrowser2NewWindow2(browser::WebBrowser*& ppDisp, bool& cancel);
+  void WebBrowser3NewWindow2(browser::WebBrowser*& ppDisp, bool& cancel);
+
+ private:
+  Context& context_;
+  Gtk::Overlay top_;
+};
+
+}  // namespace app

@@ -1,0 +1,94 @@
+#include "app/Unit3.h"
+
+#include "app/Pictures.h"
+#include "framework/Style.h"
+
+namespace app {
+
+TForm3::TForm3(Context& context) : WebBrowser1(context.browsers.Create()), context_(context) {
+  SetCaption("Ombrivo");
+  SetBorderStyle(fw::BorderStyle::Sizeable);
+  set_default_size(937, 500);
+  set_icon_list(pictures::WindowIcons());
+  SetStayOnTop(true);
+  // Popups take input while the search window is shown modally.
+  UseOwnWindowGroup();
+
+  Edit1.SetText("http://www.");
+  fw::Describe(Edit1, "Adres");
+  Panel1.Place(SpeedButton1, 0, 0, 73, 22);
+  Panel1.Place(SpeedButton2, 80, 0, 73, 22);
+  Panel1.Place(SpeedButton5, 160, 0, 73, 22);
+  Panel1.Place(Edit1, 240, 0, 497, 21);
+  Panel1.Place(SpeedButton3, 744, 0, 73, 22);
+  Panel1.Place(SpeedButton4, 824, 0, 73, 22);
+  Panel1.set_size_request(-1, 25);
+  // Right-to-left reading order for the bar; the places of its controls stay as they are.
+  for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&SpeedButton1, &SpeedButton2, &SpeedButton5,
+                                                            &Edit1, &SpeedButton3, &SpeedButton4})
+    w->set_direction(Gtk::TEXT_DIR_RTL);
+
+  Client().pack_start(Panel1, false, false);
+  Client().pack_start(WebBrowser1->Widget(), true, true);
+  Client().show_all();
+
+  WebBrowser1->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser1NewWindow2(target, cancel); };
+  Timer1.OnTimer = [this] { Timer1Timer(); };
+  SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
+  SpeedButton2.OnClick = [this] { SpeedButton2Click(); };
+  SpeedButton3.OnClick = [this] { SpeedButton3Click(); };
+  SpeedButton4.OnClick = [this] { SpeedButton4Click(); };
+  SpeedButton5.OnClick = [this] { SpeedButton5Click(); };
+  Edit1.OnClick = [this] { Edit1Click(); };
+  Edit1.OnKeyPress = [this](char32_t& key) { Edit1KeyPress(key); };
+}
+
+TForm3::~TForm3() { Timer1.SetEnabled(false); }
+
+browser::WebBrowser* TForm3::NewWindowFor(fw::Form& owner, Context& context) {
+  TForm3& popup = owner.CreateOwned<TForm3>(context);
+  popup.show();
+  return popup.WebBrowser1.get();
+}
+
+void TForm3::WebBrowser1NewWindow2(browser::WebBrowser*& ppDisp, bool&) {
+  ppDisp = NewWindowFor(*this, context_);
+}
+
+void TForm3::Timer1Timer() {
+  SetCaption(WebBrowser1->LocationName());
+  Edit1.SetText(WebBrowser1->LocationURL());
+}
+
+void TForm3::SpeedButton1Click() {
+  try {
+    WebBrowser1->GoBack();
+  } catch (const browser::Error&) {
+    // No earlier page: nothing to do, nothing to say.
+  }
+}
+
+void TForm3::SpeedButton2Click() {
+  try {
+    WebBrowser1->GoForward();
+  } catch (const browser::Error&) {
+    // No later page: nothing to do, nothing to say.
+  }
+}
+
+void TForm3::SpeedButton3Click() {
+  WebBrowser1->Navigate(Edit1.Text());
+  Timer1.SetEnabled(true);
+}
+
+void TForm3::Edit1Click() { Timer1.SetEnabled(false); }
+
+void TForm3::Edit1KeyPress(char32_t& key) {
+  if (key == fw::kEnter) SpeedButton3.Click();
+}
+
+void TForm3::SpeedButton4Click() { WebBrowser1->Stop(); }
+
+void TForm3::SpeedButton5Click() { WebBrowser1->Refresh(); }
+
+}  // namespace app

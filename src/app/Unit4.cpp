@@ -1,0 +1,113 @@
+#include "app/Unit4.h"
+
+#include "app/Unit1.h"
+#include "browser/StreamAdapter.h"
+#include "framework/Dialogs.h"
+#include "framework/Files.h"
+#include "framework/Shell.h"
+
+namespace app {
+
+Glib::ustring PlainFileName(const Glib::ustring& title) {
+  Glib::ustring name;
+  for (gunichar c : title) {
+    const bool refused = c < 32 || c == '\\' || c == '/' || c == ':' || c == '*' || c == '?' ||
+                         c == '"' || c == '<' || c == '>' || c == '|';
+    name.push_back(refused ? static_cast<gunichar>(kFileNameReplacement) : c);
+  }
+  return name;
+}
+
+TForm4::TForm4(Context& context) : WebBrowser1(context.browsers.Create()), context_(context) {
+  SetCaption("Form4");
+  SetBorderStyle(fw::BorderStyle::None);
+  SetClientSize(226, 151);
+  // The browser control lies below the visible area: it loads, unseen.
+  area_.set_size_request(226, 151);
+  SpeedButton1.set_size_request(153, 22);
+  SpeedButton2.set_size_request(153, 22);
+  SpeedButton4.set_size_request(105, 22);
+  WebBrowser1->Widget().set_size_request(113, 33);
+  area_.put(SpeedButton1, 40, 24);
+  area_.put(SpeedButton2, 40, 56);
+  area_.put(SpeedButton4, 64, 96);
+  area_.put(WebBrowser1->Widget(), 48, 160);
+  Client().pack_start(area_, true, true);
+  Client().show_all();
+
+  OnShow = [this] { FormShow(); };
+  SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
+  SpeedButton2.OnClick = [this] { SpeedButton2Click(); };
+  SpeedButton4.OnClick = [this] { SpeedButton4Click(); };
+}
+
+void TForm4::SpeedButton4Click() { Close(); }
+
+void TForm4::FormShow() { WebBrowser1->Navigate(context_.Form1->Edit1.Text()); }
+
+bool TForm4::SaveDocumentChecked(browser::WebBrowser& browser, const Glib::ustring& file_name) {
+  const auto document = browser.GetDocument();
+  if (!document) {
+    fw::ShowMessage("Döküman Yüklü Değil!");
+    return false;
+  }
+  browser::PersistStreamInit& persist = document->QueryPersistStreamInit();
+  fw::FileStream file(file_name, fw::FileMode::Create);
+  browser::StreamAdapter stream(file);
+  if (persist.Save(stream, true) < 0) {
+    fw::ShowMessage("Kaydetme Hatası!");
+    return false;
+  }
+  return true;
+}
+
+bool TForm4::SaveDocument(browser::WebBrowser& browser, const Glib::ustring& file_name) {
+  const auto document = browser.GetDocument();
+  if (!document) return false;
+  browser::PersistStreamInit& persist = document->QueryPersistStreamInit();
+  std::int32_t result = 0;
+  {
+    fw::FileStream file(file_name, fw::FileMode::Create);
+    browser::StreamAdapter stream(file);
+    result = persist.Save(stream, true);
+  }
+  return result >= 0;
+}
+
+namespace {
+
+void OfferToOpenFolder(const Glib::ustring& text) {
+  if (fw::MessageBox(text, "Başarılı Kaydetme!", fw::MsgButtons::YesNo, fw::MsgIcon::Question) ==
+      fw::MsgResult::Yes)
+    fw::ShellExecute("open", "C:\\Ombrivo", "", "", fw::ShowCommand::Maximized);
+}
+
+}  // namespace
+
+void TForm4::SpeedButton1Click() {
+  try {
+    const Glib::ustring title = WebBrowser1->LocationName();
+    const Glib::ustring file_name = "C:\\Ombrivo\\" + PlainFileName(title) + ".html";
+    if (!SaveDocumentChecked(*WebBrowser1, file_name)) return;
+    OfferToOpenFolder("Sayfa Başarıyla C:\\Ombrivo Alanına Kaydedildi! Alan Açılsın mı?");
+  } catch (...) {
+    // Whatever went wrong, the user is told the same and may try again.
+    fw::ShowMessage("Kaydetme Hatası! Lütfen Tekrar Deneyin!");
+  }
+}
+
+void TForm4::SpeedButton2Click() {
+  try {
+    const Glib::ustring title = WebBrowser1->LocationName();
+    const Glib::ustring file_name = "C:\\Ombrivo\\" + PlainFileName(title) + ".txt";
+    if (!SaveDocument(*WebBrowser1, file_name)) {
+      fw::ShowMessage("Kaydetme Hatası! Lütfen Tekrar Deneyin!");
+      return;
+    }
+    OfferToOpenFolder("Kodlar Başarıyla C:\\Ombrivo Alanına Kaydedildi! Alan Açılsın mı?");
+  } catch (...) {
+    fw::ShowMessage("Kaydetme Hatası! Lütfen Tekrar Deneyin!");
+  }
+}
+
+}  // namespace app

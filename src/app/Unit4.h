@@ -1,0 +1,44 @@
+#pragma once
+// The save window: saves the page of the address box as an HTML or a text
+// file into the save folder, and opens the folder on request.
+#include <gtkmm/layout.h>
+
+#include <memory>
+
+#include "app/Settings.h"
+#include "browser/WebBrowser.h"
+#include "framework/Controls.h"
+#include "framework/Form.h"
+
+namespace app {
+
+// The title as one plain file-name component: each character a file name may
+// not hold (codes 0 to 31, \ / : * ? " < > |) becomes kFileNameReplacement.
+inline constexpr char kFileNameReplacement = '_';
+Glib::ustring PlainFileName(const Glib::ustring& title);
+
+class TForm4 : public fw::Form {
+ public:
+  explicit TForm4(Context& context);
+
+  fw::SpeedButton SpeedButton1{"HTML Olarak Kaydet", false};
+  fw::SpeedButton SpeedButton2{"TEXT Olarak Kaydet", false};
+  fw::SpeedButton SpeedButton4{"Kapat", false};
+  std::unique_ptr<browser::WebBrowser> WebBrowser1;  // out of sight below the client area
+
+  void SpeedButton4Click();
+  void SpeedButton1Click();
+  void FormShow();
+  void SpeedButton2Click();
+
+  // Shows its own messages; true when the page was saved.
+  static bool SaveDocumentChecked(browser::WebBrowser& browser, const Glib::ustring& file_name);
+  // Shows nothing; true when the page was saved.
+  static bool SaveDocument(browser::WebBrowser& browser, const Glib::ustring& file_name);
+
+ private:
+  Context& context_;
+  Gtk::Layout area_;
+};
+
+}  // namespace app

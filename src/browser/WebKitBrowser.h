@@ -1,0 +1,89 @@
+#pragma once
+// The browser control over WebKitGTK. The engine's headers stay out of here so
+// that the windows above this layer cannot come to depend on them.
+#include <gtkmm/box.h>
+
+#include <memory>
+
+#include "browser/WebBrowser.h"
+
+typedef struct _WebKitWebContext WebKitWebContext;
+typedef struct _WebKitSettings WebKitSettings;
+typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitNavigationAction WebKitNavigationAction;
+typedef struct _WebKitWebResource WebKitWebResource;
+
+namespace browser {
+
+// Drops the reference a handle holds on a GObject.
+struct GObjectUnref {
+  void operator()(void* object) const noexcept;
+};
+template <class T>
+using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+
+// What every view of the program shares: one web context that keeps nothing
+// on disk, and one settings object.
+class Session {
+ public:
+  // `sandbox` confines the web processes; it must be decided before the first one starts.
+  explicit Session(bool sandbox);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  WebKitWebContext* Context() const { return context_.get(); }
+  WebKitSettings* Settings() const { return settings_.get(); }
+
+ private:
+  GObjectPtr<WebKitWebContext> context_;
+  GObjectPtr<WebKitSettings> settings_;
+};
+
+class WebKitBrowser : public WebBrowser {
+ public:
+  explicit WebKitBrowser(Session& session);
+  ~WebKitBrowser() override;
+  WebKitBrowser(const WebKitBrowser&) = delete;
+  WebKitBrowser& operator=(const WebKitBrowser&) = delete;
+
+  Gtk::Widget& Widget() override { return box_; }
+  void Navigate(const Glib::ustring& url) override;
+  void GoBack() override;
+  void GoForward() override;
+  void Refresh() override;
+  void Stop() override;
+  Glib::ustring LocationName() const override;
+  Glib::ustring LocationURL() const override;
+  std::unique_ptr<Document> GetDocument() override;
+
+  // The engine's view; null until the first operation or a page's request for a window brings it into being.
+  WebKitWebView* View() const { return view_; }
+
+ private:
+  WebKitWebView& EnsureView();
+  void Adopt(WebKitWebView* view);
+  void ConnectViewSignals();
+
+  GtkWidget* OnCreate(WebKitNavigationAction* action);
+  // `load_event` is a WebKitLoadEvent, an int to the C calling convention.
+  void OnLoadChanged(int load_event);
+
+  Session& session_;
+  Gtk::Box box_;
+  // Owned: the reference taken in Adopt is dropped in the destructor.
+  WebKitWebView* view_ = nullptr;
+  // The page on show. The engine's own main resource moves to a new load
+  // before that load commits, and stays there when the load is stopped.
+  GObjectPtr<WebKitWebResource> document_;
+};
+
+class WebKitBrowserFactory : public BrowserFactory {
+ public:
+  explicit WebKitBrowserFactory(Session& session) : session_(session) {}
+  std::unique_ptr<WebBrowser> Create() override;
+
+ private:
+  Session& session_;
+};
+
+}  // namespace browser

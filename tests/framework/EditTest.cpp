@@ -1,0 +1,236 @@
+// The edit control: char case, clicks, key presses, selection, focus.
+#include <gdk/gdkkeysyms.h>
+
+#include <vector>
+
+#include "FrameworkTest.h"
+#include "framework/Controls.h"
+#include "framework/Form.h"
+
+using fwtest::FrameworkTest;
+using testing_support::SpinFor;
+
+namespace {
+
+struct EditForm : fw::Form {
+  EditForm() {
+    Client().pack_start(panel, true, true);
+    panel.Place(edit, 8, 8, 200, 21);
+    panel.Place(other, 8, 40, 200, 21);
+    panel.show_all();
+    SetClientSize(240, 80);
+  }
+  fw::Panel panel;
+  fw::Edit edit;
+  fw::Edit other;
+};
+
+struct CaseCase {
+  const char* in;
+  const char* out;
+} const kLowerCases[] = {
+    {"I", "i"},
+    {"İ", "i"},
+    {"WWW.ÖRNEK.COM", "www.örnek.com"},
+    {"ŞİRKET.COM.TR", "şirket.com.tr"},
+    {"http://Abc.Org/Yol", "http://abc.org/yol"},
+};
+
+}  // namespace
+
+TEST_F(FrameworkTest, LowerCaseEditLowersTextSetByCode) {
+  fw::Edit edit;
+  edit.SetCharCase(fw::Edit::CharCase::Lower);
+  for (const auto& c : kLowerCases) {
+    edit.SetText(c.in);
+    EXPECT_EQ(edit.Text(), c.out) << c.in;
+    EXPECT_EQ(edit.Text().find(U'ı'), Glib::ustring::npos) << c.in;
+    EXPECT_EQ(edit.Text().find(U'\u0307'), Glib::ustring::npos) << c.in;
+  }
+  // Switching to lower case lowers what is there already.
+  fw::Edit later;
+  later.SetText("ANKARA");
+  later.SetCharCase(fw::Edit::CharCase::Lower);
+  EXPECT_EQ(later.Text(), "ankara");
+  // A normal edit keeps capitals.
+  fw::Edit normal;
+  normal.SetText("WWW.ÖRNEK.COM");
+  EXPECT_EQ(normal.Text(), "WWW.ÖRNEK.COM");
+}
+
+TEST_F(FrameworkTest, LowerCaseEditLowersTypedAndInsertedText) {
+  EditForm form;
+  form.edit.SetCharCase(fw::Edit::CharCase::Lower);
+  fwtest::ShowAndWait(form);
+  form.edit.SetFocus();
+  for (const auto& c : kLowerCases) {
+    form.edit.SetText("");
+    fwtest::Type(form, c.in);
+    EXPECT_EQ(form.edit.Text(), c.out) << "typed " << c.in;
+    // The path a paste and an input method take.
+    form.edit.SetText("");
+    int position = 0;
+    form.edit.insert_text(c.in, Glib::ustring(c.in).bytes(), position);
+    EXPECT_EQ(form.edit.Text(), c.out) << "inserted " << c.in;
+    EXPECT_EQ(position, static_cast<int>(Glib::ustring(c.out).size())) << c.in;
+  }
+}
+
+TEST_F(FrameworkTest, EditClickAndDoubleClickArriveOncePerGesture) {
+  EditForm form;
+  form.edit.SetText("www.ornek.com");
+  std::vector<std::string> events;
+  form.edit.OnClick = [&] { events.push_back("click"); };
+  form.edit.OnDblClick = [&] { events.push_back("dblclick"); };
+  fwtest::ShowAndWait(form);
+
+  fwtest::Click(form.edit);
+  EXPECT_EQ(events, (std::vector<std::string>{"click"}));
+  events.clear();
+  SpinFor(std::chrono::milliseconds(600));  // past the double-click time
+  fwtest::DoubleClick(form.edit);
+  EXPECT_EQ(events, (std::vector<std::string>{"click", "dblclick"}));
+  // The handler selects the whole text; the entry's own word selection must not undo it.
+  events.clear();
+  form.edit.OnDblClick = [&] {
+    events.push_back("dblclick");
+    form.edit.SetSelStart(0);
+    form.edit.SetSelLength(static_cast<int>(form.edit.Text().size()));
+  };
+  SpinFor(std::chrono::milliseconds(600));
+  fwtest::DoubleClick(form.edit);
+  SpinFor(std::chrono::milliseconds(20));
+  EXPECT_EQ(events, (std::vector<std::string>{"click", "dblclick"}));
+  EXPECT_EQ(form.edit.SelText(), "www.ornek.com");
+}
+
+TEST_F(FrameworkTest, EditKeyPressGetsTheTypedCharacter) {
+  struct Case {
+    const char* name;
+    guint keyval;
+    guint state;
+    char32_t key;
+  } cases[] = {
+      {"Return", GDK_KEY_Return, 0, fw::kEnter},
+      {"KP_Enter", GDK_KEY_KP_Enter, 0, fw::kEnter},
+      {"Ctrl+M", GDK_KEY_m, GDK_CONTROL_MASK, fw::kEnter},
+      {"a", GDK_KEY_a, 0, U'a'},
+      {"ş", gdk_unicode_to_keyval(U'ş'), 0, U'ş'},
+      {"BackSpace", GDK_KEY_BackSpace, 0, 8},
+      {"Escape", GDK_KEY_Escape, 0, 27},
+  };
+  EditForm form;
+  fwtest::ShowAndWait(form);
+  form.edit.SetFocus();
+  std::vector<char32_t> seen;
+  form.edit.OnKeyPress = [&](char32_t& key) { seen.push_back(key); };
+  for (const auto& c : cases) {
+    seen.clear();
+    fwtest::Key(form, c.keyval, c.state);
+    EXPECT_EQ(seen, std::vector<char32_t>{c.key}) << c.name;
+  }
+  // No character, no event.
+  seen.clear();
+  fwtest::Key(form, GDK_KEY_Shift_L);
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(FrameworkTest, EditKeyIsPassedOnUnlessTheHandlerClearsIt) {
+  EditForm form;
+  fwtest::ShowAndWait(form);
+  form.edit.SetFocus();
+  int activated = 0;
+  form.edit.signal_activate().connect([&] { ++activated; });
+  bool swallow = false;
+  form.edit.OnKeyPress = [&](char32_t& key) {
+    if (swallow) key = 0;
+  };
+  fwtest::Type(form, "ab");
+  fwtest::Key(form, GDK_KEY_Return);
+  EXPECT_EQ(form.edit.Text(), "ab");
+  EXPECT_EQ(activated, 1);
+
+  swallow = true;
+  fwtest::Type(form, "cd");
+  fwtest::Key(form, GDK_KEY_Return);
+  fwtest::Key(form, GDK_KEY_KP_Enter);
+  EXPECT_EQ(form.edit.Text(), "ab");
+  EXPECT_EQ(activated, 1);
+}
+
+TEST_F(FrameworkTest, EditSelection) {
+  fw::Edit edit;
+  edit.SetText("abc");
+  // A selection longer than the text selects it whole.
+  edit.SetSelStart(0);
+  edit.SetSelLength(7);
+  EXPECT_EQ(edit.SelStart(), 0);
+  EXPECT_EQ(edit.SelLength(), 3);
+  EXPECT_EQ(edit.SelText(), "abc");
+
+  edit.SetText("www.örnek.com");
+  edit.SetSelStart(4);
+  edit.SetSelLength(5);
+  EXPECT_EQ(edit.SelText(), "örnek");
+  edit.SetSelText("test");
+  EXPECT_EQ(edit.Text(), "www.test.com");
+  EXPECT_EQ(edit.SelStart(), 8);
+  EXPECT_EQ(edit.SelLength(), 0);
+
+  // Replacing the selection with nothing leaves the caret at its start.
+  edit.SetSelStart(3);
+  edit.SetSelLength(5);
+  edit.SetSelText("");
+  EXPECT_EQ(edit.Text(), "www.com");
+  EXPECT_EQ(edit.SelStart(), 3);
+  EXPECT_EQ(edit.SelLength(), 0);
+  EXPECT_EQ(edit.get_position(), 3);
+
+  // With no selection, the text goes in at the caret.
+  edit.SetSelStart(3);
+  edit.SetSelText(".ornek");
+  EXPECT_EQ(edit.Text(), "www.ornek.com");
+  EXPECT_EQ(edit.SelStart(), 9);
+
+  // Inserted into a lower-case edit, the text is lowered and the caret follows it.
+  edit.SetCharCase(fw::Edit::CharCase::Lower);
+  edit.SetSelStart(0);
+  edit.SetSelLength(3);
+  edit.SetSelText("WİKİ");
+  EXPECT_EQ(edit.Text(), "wiki.ornek.com");
+  EXPECT_EQ(edit.SelStart(), 4);
+}
+
+TEST_F(FrameworkTest, EditSetFocusTakesTheFocusWithoutSelecting) {
+  EditForm form;
+  form.edit.SetText("www.ornek.com");
+  fwtest::ShowAndWait(form);
+  form.other.SetFocus();
+  EXPECT_TRUE(form.other.is_focus());
+  form.edit.SetFocus();
+  EXPECT_TRUE(form.edit.is_focus());
+  EXPECT_FALSE(form.other.is_focus());
+  EXPECT_EQ(form.edit.SelLength(), 0);
+  EXPECT_EQ(form.edit.Text(), "www.ornek.com");
+}
+
+TEST_F(FrameworkTest, EditWritingTheShownTextChangesNothing) {
+  fw::Edit edit;
+  edit.SetText("www.ornek.com");
+  int changed = 0;
+  edit.signal_changed().connect([&] { ++changed; });
+  edit.select_region(4, 9);
+  edit.SetText("www.ornek.com");
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(edit.SelStart(), 4);
+  EXPECT_EQ(edit.SelLength(), 5);
+  // In a lower-case edit, capitals of the shown text are the shown text.
+  edit.SetCharCase(fw::Edit::CharCase::Lower);
+  edit.SetText("WWW.ORNEK.COM");
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(edit.SelLength(), 5);
+  // Other text: written once.
+  edit.SetText("www.baska.com");
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(edit.Text(), "www.baska.com");
+}
