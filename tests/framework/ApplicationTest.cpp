@@ -1,4 +1,5 @@
 // The application object, the default error report and the message boxes.
+#include <glibmm/fileutils.h>
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
 #include <gtkmm/messagedialog.h>

@@ -44,8 +44,8 @@ TEST_F(FrameworkTest, LowerCaseEditLowersTextSetByCode) {
   for (const auto& c : kLowerCases) {
     edit.SetText(c.in);
     EXPECT_EQ(edit.Text(), c.out) << c.in;
-    EXPECT_EQ(edit.Text().find(U'ı'), Glib::ustring::npos) << c.in;
-    EXPECT_EQ(edit.Text().find(U'\u0307'), Glib::ustring::npos) << c.in;
+    EXPECT_TRUE(edit.Text().find(U'ı') == Glib::ustring::npos) << c.in;
+    EXPECT_TRUE(edit.Text().find(U'\u0307') == Glib::ustring::npos) << c.in;
   }
   // Switching to lower case lowers what is there already.
   fw::Edit later;

@@ -1,0 +1,47 @@
+// The program's start against the real engine, with the product's web site
+// played by a local server.
+#include <gtest/gtest.h>
+
+#include "Support.h"
+#include "app/Program.h"
+#include "app/Unit1.h"
+#include "browser/WebKitBrowser.h"
+#include "framework/Application.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::SpinUntil;
+
+TEST(EngineStartup, TabsLoadHomeAndWelcomePagesAndTheFollowedTabShowsItsPage) {
+  testing_support::TempDrive drive;
+  testing_support::Recorders recorders;
+  testing_support::TestServer site;
+  site.Page("/", "<html><head><title>Ana Sayfa</title></head><body>ev</body></html>");
+  site.Page("/ombrivo.htm", "<html><head><title>Hoş Geldiniz</title></head><body>merhaba</body></html>");
+
+  browser::Session session(/*sandbox=*/false);
+  browser::WebKitBrowserFactory browsers(session);
+  app::Settings settings{site.HostPort(), {"p0", "p1", "p2", "p3", "p4", "p5"}, "y", "g", "t"};
+  app::Context context{settings, browsers};
+  fw::Application& application = fw::Application::Current();
+  application.SetTitle("Ombrivo");
+  app::CreateForms(application, context);
+  app::TForm1& f = *context.Form1;
+  f.show();
+
+  ASSERT_TRUE(SpinUntil([&] { return site.Hits("/") == 1 && site.Hits("/ombrivo.htm") == 4; }, 20s));
+  ASSERT_TRUE(SpinUntil([&] { return f.Caption() == "Ana Sayfa / Ombrivo"; }, 20s)) << f.Caption().raw();
+  EXPECT_EQ(application.Title(), "Ana Sayfa / Ombrivo");
+  EXPECT_EQ(f.StatusBar1.PanelText(0), "Ana Sayfa");
+  EXPECT_EQ(f.StatusBar1.PanelText(1), site.Url("/") + " Dolaşma Durumu: Açık!");
+  EXPECT_EQ(f.Edit1.Text(), site.Url("/"));
+  // The caption tick writes every tab's title, whichever is shown.
+  ASSERT_TRUE(SpinUntil([&] { return f.Sheet(5).Caption() == "Hoş Geldiniz"; }, 20s));
+  EXPECT_EQ(f.Sheet(1).Caption(), "Ana Sayfa");
+  EXPECT_EQ(f.ComboBox1.Count(), 1);
+  EXPECT_TRUE(recorders.dialogs.empty());
+  application.DestroyForms();
+}
+
+}  // namespace

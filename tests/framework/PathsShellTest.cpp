@@ -1,0 +1,92 @@
+// Paths of the system, directory creation and the desktop shell.
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <glibmm/fileutils.h>
+
+#include <string>
+
+#include "FrameworkTest.h"
+#include "framework/Paths.h"
+#include "framework/Shell.h"
+#include "framework/Text.h"
+
+namespace {
+
+class PathsTest : public fwtest::FrameworkTest {
+ protected:
+  void SetUp() override {
+    saved_ = fw::DriveRoot();
+    GError* error = nullptr;
+    char* dir = g_dir_make_tmp("ombrivo-fw-XXXXXX", &error);
+    ASSERT_NE(dir, nullptr) << error->message;
+    root_ = dir;
+    g_free(dir);
+    fw::SetDriveRoot(root_);
+  }
+  void TearDown() override {
+    fw::SetDriveRoot(saved_);
+    RemoveTree(root_);
+  }
+  static void RemoveTree(const std::string& path) {
+    if (path.empty()) return;
+    if (g_file_test(path.c_str(), G_FILE_TEST_IS_DIR) && !g_file_test(path.c_str(), G_FILE_TEST_IS_SYMLINK)) {
+      Glib::Dir dir(path);
+      for (const std::string& name : dir) RemoveTree(path + "/" + name);
+      g_rmdir(path.c_str());
+    } else {
+      g_remove(path.c_str());
+    }
+  }
+  std::string root_;
+  std::string saved_;
+};
+
+}  // namespace
+
+TEST_F(PathsTest, MapPathPutsDriveCUnderTheRoot) {
+  struct Case {
+    const char* path;
+    std::string local;
+  } cases[] = {
+      {"c:\\Ombrivo", root_ + "/Ombrivo"},
+      {"C:\\Ombrivo", root_ + "/Ombrivo"},
+      {"C:\\Ombrivo\\a.html", root_ + "/Ombrivo/a.html"},
+      {"c:/x", root_ + "/x"},
+      {"C:\\Ombrivo\\Sayfalar\\ön sayfa.html", root_ + "/Ombrivo/Sayfalar/ön sayfa.html"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fw::MapPath(c.path), c.local) << c.path;
+  // A root given with a trailing separator maps the same.
+  fw::SetDriveRoot(root_ + "/");
+  EXPECT_EQ(fw::MapPath("C:\\Ombrivo"), root_ + "/Ombrivo");
+}
+
+TEST_F(PathsTest, MapPathRejectsOtherDrivesAndPathsWithoutOne) {
+  for (const char* path : {"D:\\x", "d:/x", "Ombrivo", "\\Ombrivo", "", "C", "/tmp/x"})
+    EXPECT_THROW(fw::MapPath(path), fw::Error) << path;
+}
+
+TEST_F(PathsTest, CreateDirMakesOneDirectoryWithoutParents) {
+  EXPECT_TRUE(fw::CreateDir("C:\\Ombrivo"));
+  EXPECT_TRUE(g_file_test((root_ + "/Ombrivo").c_str(), G_FILE_TEST_IS_DIR));
+  EXPECT_FALSE(fw::CreateDir("C:\\Ombrivo"));
+  EXPECT_FALSE(fw::CreateDir("C:\\Yok\\Alt"));
+  EXPECT_FALSE(g_file_test((root_ + "/Yok").c_str(), G_FILE_TEST_EXISTS));
+  EXPECT_TRUE(fw::CreateDir("c:\\Ombrivo\\Alt"));
+  EXPECT_TRUE(g_file_test((root_ + "/Ombrivo/Alt").c_str(), G_FILE_TEST_IS_DIR));
+}
+
+TEST_F(PathsTest, ShellExecuteOpensTheMappedFolderInTheShell) {
+  fw::ShellExecute("open", "C:\\Ombrivo", "", "", fw::ShowCommand::Maximized);
+  ASSERT_EQ(recorders.opened_folders.size(), 1u);
+  EXPECT_EQ(recorders.opened_folders[0], root_ + "/Ombrivo");
+  EXPECT_THROW(fw::ShellExecute("open", "D:\\x", "", "", fw::ShowCommand::Normal), fw::Error);
+  EXPECT_THROW(fw::ShellExecute("print", "C:\\Ombrivo", "", "", fw::ShowCommand::Normal), fw::Error);
+  EXPECT_EQ(recorders.opened_folders.size(), 1u);
+}
+
+TEST_F(PathsTest, GioShellWithoutAFileManagerDoesNotThrow) {
+  ASSERT_TRUE(fw::CreateDir("C:\\Ombrivo"));
+  fw::GioShell shell;
+  EXPECT_NO_THROW(shell.OpenFolder(root_ + "/Ombrivo"));
+  EXPECT_NO_THROW(shell.OpenFolder(root_ + "/Yok"));
+}

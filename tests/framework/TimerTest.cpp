@@ -1,0 +1,105 @@
+// The timer. The box running these is loaded, so the checks rest on the order
+// of events and on lower bounds of gaps, which load can only make longer.
+#include <glib.h>
+#include <glibmm/main.h>
+
+#include <string>
+#include <vector>
+
+#include "FrameworkTest.h"
+#include "framework/Timer.h"
+
+using fwtest::FrameworkTest;
+using testing_support::SpinFor;
+using testing_support::SpinUntil;
+
+namespace {
+gint64 NowUs() { return g_get_monotonic_time(); }
+}  // namespace
+
+TEST_F(FrameworkTest, TimerTurnedOnWhileOnKeepsItsPhase) {
+  // GLib dispatches sources that are due together in the order they were made,
+  // so the re-enabling source goes first even when the loop falls behind.
+  std::vector<std::string> order;
+  fw::Timer* timer_ptr = nullptr;
+  Glib::signal_timeout().connect_once(
+      [&] {
+        order.push_back("re-enable");
+        timer_ptr->SetEnabled(true);
+      },
+      300);
+  fw::Timer timer(400, true);
+  timer_ptr = &timer;
+  timer.OnTimer = [&] {
+    order.push_back("tick");
+    timer.SetEnabled(false);
+  };
+  // A timer restarted at 300 would tick at 700, after this one.
+  Glib::signal_timeout().connect_once([&] { order.push_back("reference"); }, 550);
+  ASSERT_TRUE(SpinUntil([&] { return order.size() >= 3; }));
+  EXPECT_EQ(order, (std::vector<std::string>{"re-enable", "tick", "reference"}));
+}
+
+TEST_F(FrameworkTest, TimerTurnedOnStartsAFullInterval) {
+  fw::Timer timer(200, false);
+  gint64 enabled_at = 0, ticked_at = 0;
+  timer.OnTimer = [&] {
+    ticked_at = NowUs();
+    timer.SetEnabled(false);
+  };
+  // Off and on again later, part way into what would have been an interval.
+  timer.SetEnabled(true);
+  SpinFor(std::chrono::milliseconds(120));
+  timer.SetEnabled(false);
+  SpinFor(std::chrono::milliseconds(50));
+  enabled_at = NowUs();
+  timer.SetEnabled(true);
+  ASSERT_TRUE(SpinUntil([&] { return ticked_at != 0; }));
+  EXPECT_GE(ticked_at - enabled_at, 200 * 1000 - 1000);
+}
+
+TEST_F(FrameworkTest, TimerTurnedOffDuringItsTickFinishesTheTickAndStops) {
+  fw::Timer timer(20, true);
+  std::vector<std::string> log;
+  timer.OnTimer = [&] {
+    log.push_back("tick");
+    timer.SetEnabled(false);
+    log.push_back("after");
+  };
+  ASSERT_TRUE(SpinUntil([&] { return !log.empty(); }));
+  SpinFor(std::chrono::milliseconds(200));
+  EXPECT_EQ(log, (std::vector<std::string>{"tick", "after"}));
+  EXPECT_FALSE(timer.Enabled());
+}
+
+TEST_F(FrameworkTest, TimerTurnedOffAndOnDuringItsTickTicksOnOneSourceOnly) {
+  const int interval_ms = 100;
+  fw::Timer timer(interval_ms, true);
+  std::vector<gint64> ticks;
+  timer.OnTimer = [&] {
+    ticks.push_back(NowUs());
+    if (ticks.size() == 1 || ticks.size() == 3) {
+      timer.SetEnabled(false);
+      timer.SetEnabled(true);
+    }
+  };
+  ASSERT_TRUE(SpinUntil([&] { return ticks.size() >= 6; }));
+  // Two sources would tick moments apart; one never ticks sooner than its interval.
+  for (size_t i = 1; i < ticks.size(); ++i)
+    EXPECT_GE(ticks[i] - ticks[i - 1], interval_ms * 1000 * 9 / 10) << "gap before tick " << i;
+  EXPECT_TRUE(timer.Enabled());
+}
+
+TEST_F(FrameworkTest, TimerIntervalChangeRestartsAndDisabledTimerIsSilent) {
+  fw::Timer timer(5000, true);
+  int ticks = 0;
+  timer.OnTimer = [&] { ++ticks; };
+  timer.SetInterval(20);
+  EXPECT_EQ(timer.Interval(), 20u);
+  ASSERT_TRUE(SpinUntil([&] { return ticks >= 2; }));
+  timer.SetEnabled(false);
+  const int stopped_at = ticks;
+  timer.SetInterval(10);
+  SpinFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(ticks, stopped_at);
+}
