@@ -216,7 +216,7 @@ void TForm1::BitBtn3Click() {
   Edit1.SetFocus();
   Edit1.SetSelStart(0);
   Edit1.SetSelLength(7);
-  if (Edit1.SelText() == "http://") Edit1.SetSelText("");
+  if (fw::SameText(Edit1.SelText(), "http://")) Edit1.SetSelText("");
   ComboBox1.AddItem(Edit1.Text());
   StringGrid1.SetCell(tab - 1, 1, "1");
   StringGrid1.SetCell(tab - 1, 2, Edit1.Text());
@@ -236,7 +236,7 @@ void TForm1::Timer1Timer() {
 
 void TForm1::SyncTick(int tab) {
   const int col = tab - 1;
-  const Glib::ustring flag = StringGrid1.Cell(col, 1);
+  const std::string flag = StringGrid1.Cell(col, 1);
   if (flag == "0") {
     RadioButton1.Check();  // may run the open-mode selection, nested
     Edit1.SetText(Browser(tab).LocationURL());

@@ -67,7 +67,7 @@ Application& Application::Current() {
 bool Application::Exists() { return current != nullptr; }
 
 void Application::SetTitle(const Glib::ustring& title) {
-  if (title_ != title) title_ = title;
+  if (title_.raw() != title.raw()) title_ = title;
 }
 
 void Application::AfterCreate(Form& form) { form.DoCreate(); }

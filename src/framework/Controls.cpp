@@ -9,6 +9,7 @@
 
 #include "framework/Dispatch.h"
 #include "framework/Text.h"
+#include "framework/TextBuffer.h"
 
 namespace fw {
 
@@ -37,12 +38,12 @@ char32_t KeyChar(const GdkEventKey& event) {
 }
 
 void SetLabelText(Gtk::Label& label, const Glib::ustring& text) {
-  if (label.get_text() != text) label.set_text(text);
+  if (label.get_text().raw() != text.raw()) label.set_text(text);
 }
 
 // ---------------------------------------------------------------- Edit
 
-Edit::Edit() {
+Edit::Edit() : Gtk::Entry(CreateUnboundedTextBuffer()) {
   // GTK gives an entry room for a default number of characters; here the layout decides.
   set_width_chars(1);
 }
@@ -54,7 +55,7 @@ void Edit::SetCharCase(CharCase char_case) {
 
 void Edit::SetText(const Glib::ustring& text) {
   const Glib::ustring shown = char_case_ == CharCase::Lower ? LowerCase(text) : text;
-  if (get_text() == shown) return;
+  if (get_text().raw() == shown.raw()) return;
   set_text(shown);
   sel_start_ = 0;
 }
@@ -214,6 +215,8 @@ int ComboBoxEx::ItemImageIndex(int index) const {
 void ComboBoxEx::SetItemIndex(int index) {
   changed_.block();
   set_active(index);
+  // GTK keeps the last item's text in the entry, which would hide the prompt.
+  if (index < 0) get_entry()->set_text("");
   changed_.unblock();
 }
 
@@ -221,31 +224,90 @@ Glib::ustring ComboBoxEx::Text() const { return const_cast<ComboBoxEx*>(this)->g
 
 // ---------------------------------------------------------------- ComboBox
 
-ComboBox::ComboBox() : Gtk::ComboBoxText(false) {
-  changed_ = signal_changed().connect([this] {
-    if (OnChange) Dispatch(OnChange);
+ComboBox::ComboBox() : store_(Gtk::ListStore::create(columns_)), arrow_(), popover_(*this) {
+  label_.set_xalign(0);
+  label_.set_ellipsize(Pango::ELLIPSIZE_END);
+  arrow_.set_from_icon_name("pan-down-symbolic", Gtk::ICON_SIZE_BUTTON);
+  box_.pack_start(label_, true, true);
+  box_.pack_end(arrow_, false, false);
+  add(box_);
+  box_.show_all();
+
+  view_.set_model(store_);
+  view_.set_headers_visible(false);
+  view_.set_activate_on_single_click(true);
+  view_.set_enable_search(false);
+  auto* column = Gtk::make_managed<Gtk::TreeViewColumn>();
+  auto* cell = Gtk::make_managed<Gtk::CellRendererText>();
+  column->pack_start(*cell, true);
+  column->add_attribute(cell->property_text(), columns_.text);
+  column->set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
+  view_.append_column(*column);
+  // Rows of one height let the view lay out only what is on screen.
+  view_.set_fixed_height_mode(true);
+  view_.signal_row_activated().connect([this](const Gtk::TreePath& path, Gtk::TreeViewColumn*) {
+    if (!path.empty()) Choose(path[0]);
   });
+  scroll_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+  scroll_.set_propagate_natural_height(true);
+  scroll_.set_max_content_height(8 * 20);
+  scroll_.add(view_);
+  scroll_.show_all();
+  popover_.add(scroll_);
+  popover_.set_position(Gtk::POS_BOTTOM);
 }
 
-void ComboBox::AddItem(const Glib::ustring& text) {
-  changed_.block();
-  append(text);
-  changed_.unblock();
-  ++count_;
-}
+void ComboBox::AddItem(const Glib::ustring& text) { (*store_->append())[columns_.text] = text; }
 
 Glib::ustring ComboBox::Item(int index) const {
-  Glib::ustring text;
-  auto model = get_model();
-  auto it = model->children()[index];
-  it->get_value(0, text);
-  return text;
+  if (index < 0 || index >= Count()) throw Error("Liste dizini sınırların dışında");
+  return (*store_->children()[index])[columns_.text];
 }
 
-void ComboBox::SetItemIndex(int index) {
-  changed_.block();
-  set_active(index);
-  changed_.unblock();
+Glib::ustring ComboBox::Text() const { return index_ < 0 ? Glib::ustring() : Item(index_); }
+
+void ComboBox::Select(int index) {
+  index_ = (index >= 0 && index < Count()) ? index : -1;
+  SetLabelText(label_, Text());
+}
+
+void ComboBox::SetItemIndex(int index) { Select(index); }
+
+void ComboBox::Choose(int index) {
+  popover_.popdown();
+  Select(index);
+  if (OnChange) Dispatch(OnChange);
+}
+
+void ComboBox::DropDown() {
+  const int width = get_allocated_width();
+  scroll_.set_size_request(width > 1 ? width : -1, -1);
+  popover_.popup();
+  if (index_ >= 0) {
+    Gtk::TreePath path;
+    path.push_back(index_);
+    view_.set_cursor(path);
+    view_.scroll_to_row(path);
+  }
+  view_.grab_focus();
+}
+
+void ComboBox::on_clicked() {
+  Gtk::Button::on_clicked();
+  if (Count() > 0) DropDown();
+}
+
+bool ComboBox::on_key_press_event(GdkEventKey* event) {
+  // Up and Down step through the items without opening the list.
+  if (event->keyval == GDK_KEY_Down || event->keyval == GDK_KEY_KP_Down) {
+    if (index_ + 1 < Count()) Choose(index_ + 1);
+    return true;
+  }
+  if (event->keyval == GDK_KEY_Up || event->keyval == GDK_KEY_KP_Up) {
+    if (index_ > 0) Choose(index_ - 1);
+    return true;
+  }
+  return Gtk::Button::on_key_press_event(event);
 }
 
 // ---------------------------------------------------------------- Glyph and buttons
@@ -353,22 +415,30 @@ void Panel::SetTabOrder(const std::vector<Gtk::Widget*>& order) {
   fixed_.set_focus_chain(chain);
 }
 
+namespace {
+int pages_leaving = 0;
+}  // namespace
+
 TabSheet::TabSheet(const Glib::ustring& caption)
     : caption_(caption), label_(caption) {
   label_.show();
   signal_map().connect([this] {
-    if (OnShow) Dispatch(OnShow);
+    if (OnShow && pages_leaving == 0) Dispatch(OnShow);
   });
 }
 
 TabSheet::~TabSheet() {
   // Leave the page control while the tab label still stands: GTK warns when
-  // a page's label goes before the page.
+  // a page's label goes before the page. A notebook on the screen that loses
+  // its current page shows another, whose show event must not run on a form
+  // that is half destroyed.
+  ++pages_leaving;
   if (auto* pages = dynamic_cast<Gtk::Notebook*>(get_parent())) pages->remove_page(*this);
+  --pages_leaving;
 }
 
 void TabSheet::SetCaption(const Glib::ustring& caption) {
-  if (caption == caption_) return;
+  if (caption.raw() == caption_.raw()) return;
   caption_ = caption;
   label_.set_text(caption);
 }
@@ -406,7 +476,11 @@ StatusBar::StatusBar(const std::vector<PanelSpec>& panels) : Gtk::Box(Gtk::ORIEN
     label->set_ellipsize(Pango::ELLIPSIZE_END);
     frame->add(*label);
     const bool last = i + 1 == panels.size();
-    if (!last) frame->set_size_request(panels[i].width, -1);
+    if (!last) {
+      frame->set_size_request(panels[i].width, -1);
+      // A long text would otherwise widen the panel beyond its width.
+      label->set_max_width_chars(1);
+    }
     pack_start(*frame, last, last);
     frame->show_all();
     frames_.push_back(std::move(frame));

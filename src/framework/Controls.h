@@ -17,6 +17,9 @@
 #include <gtkmm/liststore.h>
 #include <gtkmm/notebook.h>
 #include <gtkmm/overlay.h>
+#include <gtkmm/popover.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/treeview.h>
 #include <gtkmm/radiobutton.h>
 
 #include <functional>
@@ -129,22 +132,46 @@ class ComboBoxEx : public Gtk::ComboBox {
   sigc::connection changed_;
 };
 
-// A drop-down list that cannot be typed into, unsorted.
-class ComboBox : public Gtk::ComboBoxText {
+// A drop-down list that cannot be typed into, unsorted. GTK's own combo box
+// builds a menu item per row, which takes seconds for a long history; this
+// list opens a scrolled view of its rows instead, whatever their number.
+class ComboBox : public Gtk::Button {
  public:
   ComboBox();
   void AddItem(const Glib::ustring& text);
-  int Count() const { return count_; }
+  int Count() const { return static_cast<int>(store_->children().size()); }
   Glib::ustring Item(int index) const;
-  int ItemIndex() const { return get_active_row_number(); }
+  int ItemIndex() const { return index_; }
+  // From code: no change event.
   void SetItemIndex(int index);
   // The selected item's text, empty when none is selected.
-  Glib::ustring Text() const { return get_active_text(); }
+  Glib::ustring Text() const;
+  // Opens the list, as a click on the control does.
+  void DropDown();
+  bool DroppedDown() const { return popover_.get_visible(); }
+  // The rows as the open list shows them; activating a row is the user's choice.
+  Gtk::TreeView& List() { return view_; }
   std::function<void()> OnChange;
 
+ protected:
+  void on_clicked() override;
+  bool on_key_press_event(GdkEventKey* event) override;
+
  private:
-  sigc::connection changed_;
-  int count_ = 0;
+  void Select(int index);
+  void Choose(int index);
+  struct Columns : Gtk::TreeModelColumnRecord {
+    Gtk::TreeModelColumn<Glib::ustring> text;
+    Columns() { add(text); }
+  } columns_;
+  Glib::RefPtr<Gtk::ListStore> store_;
+  int index_ = -1;
+  Gtk::Box box_{Gtk::ORIENTATION_HORIZONTAL, 2};
+  Gtk::Label label_;
+  Gtk::Image arrow_;
+  Gtk::Popover popover_;
+  Gtk::ScrolledWindow scroll_;
+  Gtk::TreeView view_;
 };
 
 // A picture drawn centred and cut to the space it gets, so that a picture

@@ -22,7 +22,7 @@ Form::~Form() {
 }
 
 void Form::SetCaption(const Glib::ustring& caption) {
-  if (caption == caption_) return;
+  if (caption.raw() == caption_.raw()) return;
   caption_ = caption;
   set_title(caption);
 }

@@ -222,6 +222,21 @@ TEST_F(FrameworkTest, ShowMessageHasOneOkButtonNoIconAndTheTitle) {
   }
 }
 
+TEST_F(FrameworkTest, MessageBoxShowsItsOwnCaptionAndReturnsTheAnswer) {
+  recorders.answers = {fw::MsgResult::Yes, fw::MsgResult::No};
+  EXPECT_EQ(fw::MessageBox("Açılsın mı?", "Kaydetme", fw::MsgButtons::YesNo, fw::MsgIcon::Question),
+            fw::MsgResult::Yes);
+  EXPECT_EQ(fw::MessageBox("Açılsın mı?", "Kaydetme", fw::MsgButtons::YesNo, fw::MsgIcon::Question),
+            fw::MsgResult::No);
+  EXPECT_EQ(fw::MessageBox("Bitti", "Bilgi", fw::MsgButtons::Ok, fw::MsgIcon::None), fw::MsgResult::Ok);
+  ASSERT_EQ(recorders.dialogs.size(), 3u);
+  EXPECT_EQ(recorders.dialogs[0].caption, "Kaydetme");
+  EXPECT_EQ(recorders.dialogs[0].text, "Açılsın mı?");
+  EXPECT_EQ(recorders.dialogs[0].buttons, fw::MsgButtons::YesNo);
+  EXPECT_EQ(recorders.dialogs[0].icon, fw::MsgIcon::Question);
+  EXPECT_EQ(recorders.dialogs[2].caption, "Bilgi");
+}
+
 namespace {
 
 struct SeenDialog {

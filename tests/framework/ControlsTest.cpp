@@ -52,6 +52,20 @@ TEST_F(FrameworkTest, RadioCheckFromCodeRunsTheClickHandlerBeforeReturning) {
   EXPECT_TRUE(recorders.dialogs.empty());
 }
 
+TEST_F(FrameworkTest, RadioJoinedToAGroupLaterBehavesTheSame) {
+  fw::RadioButton first("Normal");
+  fw::RadioButton second("Vekil");
+  second.join_group(first);
+  std::vector<std::string> log;
+  first.OnClick = [&] { log.push_back("first"); };
+  second.OnClick = [&] { log.push_back(first.Checked() ? "second, first on" : "second, first off"); };
+  ASSERT_TRUE(first.Checked());
+  second.Check();
+  log.push_back("returned");
+  first.Check();
+  EXPECT_EQ(log, (std::vector<std::string>{"second, first off", "returned", "first"}));
+}
+
 TEST_F(FrameworkTest, RadioUserClickRunsTheHandlerOnce) {
   RadioPair radios;
   radios.proxy.clicked();
@@ -76,6 +90,7 @@ TEST_F(FrameworkTest, RadioHandlerErrorDuringCheckReachesTheCaller) {
   EXPECT_EQ(recorders.dialogs[0].text, "vekil yok.");
   // Check is usable again after an error.
   radios.proxy.OnClick = [&] { radios.log.push_back("vekil"); };
+  radios.log.clear();
   radios.normal.Check();
   radios.proxy.Check();
   EXPECT_EQ(radios.log, (std::vector<std::string>{"normal, vekil off", "vekil"}));
@@ -178,11 +193,13 @@ TEST_F(FrameworkTest, ComboBoxKeepsItemsInOrderAndSelectsSilently) {
   EXPECT_EQ(combo.ItemIndex(), 2);
   EXPECT_EQ(combo.Text(), "Hollanda");
   EXPECT_EQ(changes, 0);
-  gtk_combo_box_set_active(GTK_COMBO_BOX(combo.gobj()), 1);
+  // The user's choice: a row of the open list activated.
+  combo.DropDown();
+  combo.List().row_activated(Gtk::TreePath("1"), *combo.List().get_column(0));
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(combo.Text(), "ABD");
+  EXPECT_FALSE(combo.DroppedDown());
   // Nothing to type into.
-  EXPECT_FALSE(combo.get_has_entry());
   EXPECT_EQ(dynamic_cast<Gtk::Entry*>(combo.get_child()), nullptr);
 }
 
@@ -325,10 +342,13 @@ TEST_F(FrameworkTest, StatusBarPanels) {
   bar.SetPanelText(0, "Bitti");
   EXPECT_EQ(bar.PanelText(0), "Bitti");
   EXPECT_EQ(bar.PanelText(1), "http://ornek.example/ yükleniyor");
-  // A long text does not widen the first panel.
+  // Long texts widen neither the first panel nor the window.
+  const int window_width = form.get_allocated_width();
   bar.SetPanelText(0, Glib::ustring(300, 'x'));
+  bar.SetPanelText(1, Glib::ustring(300, 'y'));
   SpinFor(std::chrono::milliseconds(100));
   EXPECT_EQ(first->get_allocated_width(), 200);
+  EXPECT_EQ(form.get_allocated_width(), window_width);
   form.Client().remove(bar);
 }
 

@@ -207,10 +207,13 @@ TEST_F(FrameworkTest, EditSetFocusTakesTheFocusWithoutSelecting) {
   fwtest::ShowAndWait(form);
   form.other.SetFocus();
   EXPECT_TRUE(form.other.is_focus());
+  // The caret where the handler put it stays there.
+  form.edit.SetSelStart(4);
   form.edit.SetFocus();
   EXPECT_TRUE(form.edit.is_focus());
   EXPECT_FALSE(form.other.is_focus());
   EXPECT_EQ(form.edit.SelLength(), 0);
+  EXPECT_EQ(form.edit.SelStart(), 4);
   EXPECT_EQ(form.edit.Text(), "www.ornek.com");
 }
 
@@ -233,4 +236,39 @@ TEST_F(FrameworkTest, EditWritingTheShownTextChangesNothing) {
   edit.SetText("www.baska.com");
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(edit.Text(), "www.baska.com");
+}
+
+// GTK's own text store cuts at 64 KiB; ours keeps every character.
+TEST_F(FrameworkTest, EditHoldsTextBeyondSixtyFourKilobytes) {
+  fw::Edit edit;
+  const Glib::ustring long_text = "http://uzun.test/" + Glib::ustring(100000, U'ş');
+  edit.SetText(long_text);
+  EXPECT_EQ(edit.Text(), long_text);
+  // Editing in the middle and at both ends keeps the rest intact.
+  edit.SetSelStart(7);
+  edit.SetSelLength(10);
+  EXPECT_EQ(edit.SelText(), "uzun.test/");
+  edit.SetSelText("kısa/");
+  EXPECT_EQ(edit.Text(), "http://kısa/" + Glib::ustring(100000, U'ş'));
+  int position = static_cast<int>(edit.Text().size());
+  edit.insert_text("ğ", -1, position);
+  EXPECT_EQ(edit.Text().size(), 12u + 100000u + 1u);
+  edit.delete_text(0, 7);
+  EXPECT_EQ(edit.Text().substr(0, 5), "kısa/");
+  edit.SetText("");
+  EXPECT_EQ(edit.Text(), "");
+}
+
+// Texts that only look alike are different texts: "é" composed and "e" with a combining accent.
+TEST_F(FrameworkTest, WritingAnEquivalentButDifferentTextReplacesIt) {
+  fw::Edit edit;
+  const Glib::ustring decomposed = "caf\u0065\u0301";
+  const Glib::ustring composed = "caf\u00e9";
+  edit.SetText(decomposed);
+  edit.SetText(composed);
+  EXPECT_EQ(edit.Text().raw(), composed.raw());
+  fw::StatusBar bar({{200, fw::Panel::Bevel::Raised}, {0, fw::Panel::Bevel::Lowered}});
+  bar.SetPanelText(1, decomposed);
+  bar.SetPanelText(1, composed);
+  EXPECT_EQ(bar.PanelText(1).raw(), composed.raw());
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FrameworkTest.h"
+#include "framework/Files.h"
 #include "framework/Paths.h"
 #include "framework/Shell.h"
 #include "framework/Text.h"
@@ -89,4 +90,31 @@ TEST_F(PathsTest, GioShellWithoutAFileManagerDoesNotThrow) {
   fw::GioShell shell;
   EXPECT_NO_THROW(shell.OpenFolder(root_ + "/Ombrivo"));
   EXPECT_NO_THROW(shell.OpenFolder(root_ + "/Yok"));
+}
+
+TEST_F(PathsTest, FileStreamCreatesOrEmptiesAndWritesEverything) {
+  ASSERT_TRUE(fw::CreateDir("C:\\Ombrivo"));
+  const std::string local = root_ + "/Ombrivo/a.html";
+  {
+    fw::FileStream file("C:\\Ombrivo\\a.html", fw::FileMode::Create);
+    file.Write("<html>uzun bir sayfa</html>", 27);
+  }
+  EXPECT_EQ(Glib::file_get_contents(local), "<html>uzun bir sayfa</html>");
+  {
+    // An existing file starts empty again.
+    fw::FileStream file("c:/Ombrivo/a.html", fw::FileMode::Create);
+    file.Write("kısa", 5);
+    file.Write("", 0);
+  }
+  EXPECT_EQ(Glib::file_get_contents(local), "kısa");
+}
+
+TEST_F(PathsTest, FileStreamFailuresRaise) {
+  EXPECT_THROW(fw::FileStream("C:\\Yok\\a.html", fw::FileMode::Create), fw::Error);
+  EXPECT_THROW(fw::FileStream("D:\\a.html", fw::FileMode::Create), fw::Error);
+  // A device that is always full refuses every write.
+  if (!g_file_test("/dev/full", G_FILE_TEST_EXISTS)) GTEST_SKIP() << "no /dev/full";
+  fw::SetDriveRoot("/dev");
+  fw::FileStream full("C:\\full", fw::FileMode::Create);
+  EXPECT_THROW(full.Write("x", 1), fw::Error);
 }

@@ -1,0 +1,207 @@
+// The Go command in open and hidden mode, over test doubles of the tabs.
+#include "AppFixture.h"
+
+namespace {
+
+struct GoCase {
+  const char* name;
+  bool hidden;
+  const char* proxy_index;  // text of the proxy index box
+  const char* typed;
+  // Expected:
+  const char* loaded;  // nullptr: nothing loaded
+  const char* box_after;
+  int sel_start, sel_length;
+  const char* history_item;  // nullptr: nothing appended
+  const char* mode_flag;
+  const char* hidden_address;
+  bool message;
+};
+
+void PrintTo(const GoCase& c, std::ostream* os) { *os << c.name; }
+
+const char* const kP0 = "http://p0.test/cgi-bin/nph-proxy.cgi/000000A/http/";
+const char* const kP1 = "http://p1.test/cgi-bin/nph-proxy.cgi/000000A/http/";
+const char* const kP2 = "http://p2.test/cgi-bin/nph-proxy.cgi/000000A/http/";
+const char* const kP3 = "http://p3.test/~itcs/proxy/nph-proxy.cgi/000000A/http/";
+
+std::string Cat(const char* a, const char* b) { return std::string(a) + b; }
+
+class GoCommandTest : public AppFixture, public ::testing::WithParamInterface<GoCase> {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    ShowMainWindow();
+    // Work in tab 2, so that a wrong column or a wrong tab shows.
+    Form1().PageControl1.SetActivePageIndex(1);
+    ASSERT_EQ(Form1().Edit2.Text(), "2");
+    Form1().StringGrid1.SetCell(1, 2, "old.test");
+    for (auto* b : browsers.made) b->log.clear();
+  }
+};
+
+TEST_P(GoCommandTest, LoadsRecordsAndEditsAsTheModeSays) {
+  const GoCase& c = GetParam();
+  app::TForm1& f = Form1();
+  if (c.hidden) f.RadioButton2.Check();
+  f.Edit3.SetText(c.proxy_index);
+  f.Edit1.SetText(c.typed);
+  f.Edit1.SetSelStart(2);
+  const int history_before = f.ComboBox1.Count();
+
+  f.BitBtn3.Click();
+
+  if (c.loaded)
+    EXPECT_EQ(Tab(2).log, std::vector<std::string>{"Navigate " + std::string(c.loaded)});
+  else
+    EXPECT_TRUE(Tab(2).log.empty());
+  for (int tab : {1, 3, 4, 5}) EXPECT_TRUE(Tab(tab).log.empty()) << tab;
+  EXPECT_EQ(f.Edit1.Text(), c.box_after);
+  EXPECT_EQ(f.Edit1.SelStart(), c.sel_start);
+  EXPECT_EQ(f.Edit1.SelLength(), c.sel_length);
+  if (c.history_item) {
+    ASSERT_EQ(f.ComboBox1.Count(), history_before + 1);
+    EXPECT_EQ(f.ComboBox1.Item(history_before), c.history_item);
+  } else {
+    EXPECT_EQ(f.ComboBox1.Count(), history_before);
+  }
+  EXPECT_EQ(f.ComboBox1.ItemIndex(), 0);
+  EXPECT_EQ(f.StringGrid1.Cell(1, 1), c.mode_flag);
+  EXPECT_EQ(f.StringGrid1.Cell(1, 2), c.hidden_address);
+  for (int col : {0, 2, 3, 4}) EXPECT_EQ(f.StringGrid1.Cell(col, 1), "0");
+  if (c.message) {
+    ASSERT_EQ(recorders.dialogs.size(), 1u);
+    EXPECT_EQ(recorders.dialogs[0].text, "Lütfen Server Seçiniz!");
+    EXPECT_EQ(recorders.dialogs[0].icon, fw::MsgIcon::None);
+    EXPECT_EQ(recorders.dialogs[0].buttons, fw::MsgButtons::Ok);
+  } else {
+    EXPECT_TRUE(recorders.dialogs.empty());
+  }
+  // The command neither changes the mode nor the proxy index nor the active tab.
+  EXPECT_EQ(f.RadioButton2.Checked(), c.hidden);
+  EXPECT_EQ(f.Edit3.Text(), c.proxy_index);
+  EXPECT_EQ(f.Edit2.Text(), "2");
+}
+
+const std::string kHostPath3 = Cat(kP3, "host.test/path");
+const std::string kHttps0 = Cat(kP0, "https://s.test/x");
+const std::string kBare1 = Cat(kP1, "example.com");
+const std::string kUntouched = Cat(kP0, "a.test");
+const std::string kShort0 = Cat(kP0, "ab");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GoCommandTest,
+    ::testing::Values(
+        GoCase{"OpenWithScheme", false, "0", "http://x.test/a", "http://x.test/a", "http://x.test/a", 2, 0,
+               "http://x.test/a", "0", "old.test", false},
+        GoCase{"OpenIgnoresMissingProxy", false, "-1", "x.test", "x.test", "x.test", 2, 0, "x.test", "0",
+               "old.test", false},
+        GoCase{"HiddenWithoutProxy", true, "-1", "http://x.test/a", nullptr, "http://x.test/a", 2, 0, nullptr,
+               "0", "old.test", true},
+        GoCase{"HiddenStripsHttp", true, "3", "http://host.test/path", kHostPath3.c_str(), "host.test/path",
+               0, 0, "host.test/path", "1", "host.test/path", false},
+        GoCase{"HiddenKeepsHttps", true, "0", "https://s.test/x", kHttps0.c_str(), "https://s.test/x", 0, 7,
+               "https://s.test/x", "1", "https://s.test/x", false},
+        GoCase{"HiddenWithoutScheme", true, "1", "example.com", kBare1.c_str(), "example.com", 0, 7,
+               "example.com", "1", "example.com", false},
+        GoCase{"HiddenExactlyHttp", true, "2", "http://", kP2, "", 0, 0, "", "1", "", false},
+        GoCase{"HiddenShortText", true, "0", "ab", kShort0.c_str(), "ab", 0, 2, "ab", "1",
+               "ab", false},
+        GoCase{"HiddenUntouchedChooserGoesThroughEntry0", true, "0", "a.test", kUntouched.c_str(), "a.test",
+               0, 6, "a.test", "1", "a.test", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using GoCommandMoreTest = AppFixture;
+
+TEST_F(GoCommandMoreTest, RepeatedAddressesAppendEqualItemsAndKeepTheSelection) {
+  ShowMainWindow();
+  app::TForm1& f = Form1();
+  f.Edit1.SetText("same.test");
+  f.BitBtn3.Click();
+  f.BitBtn3.Click();
+  ASSERT_EQ(f.ComboBox1.Count(), 3);
+  EXPECT_EQ(f.ComboBox1.Item(1), "same.test");
+  EXPECT_EQ(f.ComboBox1.Item(2), "same.test");
+  EXPECT_EQ(f.ComboBox1.ItemIndex(), 0);
+}
+
+TEST_F(GoCommandMoreTest, UntouchedChooserAfterStartGoesThroughEntryZero) {
+  ShowMainWindow();
+  app::TForm1& f = Form1();
+  f.RadioButton2.Check();
+  f.Edit1.SetText("a.test");
+  Tab(1).log.clear();
+  f.BitBtn3.Click();
+  EXPECT_EQ(Tab(1).log, std::vector<std::string>{"Navigate " + Cat(kP0, "a.test")});
+  EXPECT_TRUE(recorders.dialogs.empty());
+}
+
+TEST_F(GoCommandMoreTest, FailedLoadInOpenModeRecordsNothing) {
+  ShowMainWindow();
+  app::TForm1& f = Form1();
+  f.Edit1.SetText("fails.test");
+  Tab(1).FailNext("Navigate", "Adres açılamadı");
+  f.BitBtn3.clicked();  // as a user's click: the error goes to the default error report
+  ASSERT_EQ(recorders.dialogs.size(), 1u);
+  EXPECT_EQ(recorders.dialogs[0].text, "Adres açılamadı.");
+  EXPECT_EQ(recorders.dialogs[0].icon, fw::MsgIcon::Error);
+  EXPECT_EQ(f.ComboBox1.Count(), 1);
+  EXPECT_EQ(f.StringGrid1.Cell(0, 1), "0");
+}
+
+TEST_F(GoCommandMoreTest, FailedLoadInHiddenModeKeepsWhatWasWrittenBefore) {
+  ShowMainWindow();
+  app::TForm1& f = Form1();
+  f.RadioButton2.Check();
+  f.Edit1.SetText("http://fails.test");
+  Tab(1).FailNext("Navigate", "Adres açılamadı");
+  f.BitBtn3.clicked();
+  ASSERT_EQ(recorders.dialogs.size(), 1u);
+  EXPECT_EQ(f.ComboBox1.Count(), 2);
+  EXPECT_EQ(f.ComboBox1.Item(1), "fails.test");
+  EXPECT_EQ(f.StringGrid1.Cell(0, 1), "1");
+  EXPECT_EQ(f.StringGrid1.Cell(0, 2), "fails.test");
+}
+
+// Whatever is typed is sent as it stands and kept in the history.
+TEST_F(GoCommandMoreTest, OddAddressesAreSentUnchangedAndAppended) {
+  ShowMainWindow();
+  app::TForm1& f = Form1();
+  const std::string long_address = "http://long.test/" + std::string(100000 - 17, 'a');
+  const std::vector<std::string> addresses = {
+      "", long_address, "with spaces in it", "çığır.öğün/şey", "javascript:alert(1)", "file:///etc/passwd"};
+  for (const std::string& address : addresses) {
+    Tab(1).log.clear();
+    f.Edit1.SetText(address);
+    f.BitBtn3.Click();
+    EXPECT_EQ(Tab(1).log, std::vector<std::string>{"Navigate " + address}) << address.substr(0, 40);
+    EXPECT_EQ(f.ComboBox1.Item(f.ComboBox1.Count() - 1), address) << address.substr(0, 40);
+  }
+  // The same long address through a proxy.
+  f.RadioButton2.Check();
+  f.Edit1.SetText(long_address);
+  Tab(1).log.clear();
+  f.BitBtn3.Click();
+  EXPECT_EQ(Tab(1).log, std::vector<std::string>{"Navigate " + Cat(kP0, long_address.c_str() + 7)});
+  EXPECT_TRUE(recorders.dialogs.empty());
+}
+
+TEST_F(GoCommandMoreTest, TenThousandHistoryItemsStayInOrder) {
+  ShowMainWindow();
+  app::TForm1& f = Form1();
+  for (int i = 0; i < 10000; ++i) {
+    f.Edit1.SetText("site" + std::to_string(i) + ".test");
+    f.BitBtn3.Click();
+  }
+  ASSERT_EQ(f.ComboBox1.Count(), 10001);
+  EXPECT_EQ(f.ComboBox1.Item(10000), "site9999.test");
+  EXPECT_EQ(f.ComboBox1.ItemIndex(), 0);
+  // Choosing the last one still works and loads nothing.
+  Tab(1).log.clear();
+  f.ComboBox1.DropDown();
+  f.ComboBox1.List().row_activated(Gtk::TreePath("10000"), *f.ComboBox1.List().get_column(0));
+  EXPECT_EQ(f.Edit1.Text(), "site9999.test");
+  EXPECT_TRUE(Tab(1).log.empty());
+}
+
+}  // namespace
