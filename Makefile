@@ -21,7 +21,8 @@ test: build
 	bash scripts/with-display.sh dbus-run-session -- ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
-	bash scripts/with-display.sh $(BUILD)/bench/ombrivo_bench
+	WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1 bash scripts/with-display.sh $(BUILD)/bench/ombrivo_bench
+	bash scripts/with-display.sh bash bench/idle-cpu.sh
 
 clean:
 	rm -rf $(BUILD)

@@ -22,6 +22,9 @@ TForm4::TForm4(Context& context) : WebBrowser1(context.browsers.Create()), conte
   SetCaption("Form4");
   SetBorderStyle(fw::BorderStyle::None);
   SetClientSize(226, 151);
+  // GTK centres a plain window on its first show only; this one comes up in
+  // the middle of the screen every time it is shown.
+  set_position(Gtk::WIN_POS_CENTER_ALWAYS);
   // The browser control lies below the visible area: it loads, unseen.
   area_.set_size_request(226, 151);
   SpeedButton1.set_size_request(153, 22);

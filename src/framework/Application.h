@@ -58,9 +58,16 @@ class Application {
   static Glib::ustring ErrorText(std::exception_ptr error);
 
   Dialogs& GetDialogs() { return *dialogs_; }
-  void SetDialogs(std::unique_ptr<Dialogs> dialogs) { dialogs_ = std::move(dialogs); }
+  // Installs new boxes and hands back the ones they replace.
+  std::unique_ptr<Dialogs> SetDialogs(std::unique_ptr<Dialogs> dialogs) {
+    std::swap(dialogs_, dialogs);
+    return dialogs;
+  }
   Shell& GetShell() { return *shell_; }
-  void SetShell(std::unique_ptr<Shell> shell) { shell_ = std::move(shell); }
+  std::unique_ptr<Shell> SetShell(std::unique_ptr<Shell> shell) {
+    std::swap(shell_, shell);
+    return shell;
+  }
 
  private:
   void AfterCreate(Form& form);

@@ -1,5 +1,6 @@
 #include "framework/Dialogs.h"
 
+#include <gtkmm/image.h>
 #include <gtkmm/messagedialog.h>
 
 #include "framework/Application.h"
@@ -11,13 +12,29 @@ MsgResult GtkDialogs::Show(const Glib::ustring& text, const Glib::ustring& capti
   Gtk::MessageType type = Gtk::MESSAGE_OTHER;
   if (icon == MsgIcon::Error) type = Gtk::MESSAGE_ERROR;
   if (icon == MsgIcon::Question) type = Gtk::MESSAGE_QUESTION;
-  Gtk::MessageDialog dialog(text, false, type,
-                            buttons == MsgButtons::YesNo ? Gtk::BUTTONS_YES_NO : Gtk::BUTTONS_OK,
-                            true);
+  Gtk::MessageDialog dialog(text, false, type, Gtk::BUTTONS_NONE, true);
+  // The buttons speak Turkish whatever the desktop's language.
+  if (buttons == MsgButtons::YesNo) {
+    dialog.add_button("Evet", Gtk::RESPONSE_YES);
+    dialog.add_button("Hayır", Gtk::RESPONSE_NO);
+    dialog.set_default_response(Gtk::RESPONSE_YES);
+  } else {
+    dialog.add_button("Tamam", Gtk::RESPONSE_OK);
+    dialog.set_default_response(Gtk::RESPONSE_OK);
+  }
+  // GTK 3 draws no picture of its own for the message type.
+  Gtk::Image picture;
+  if (icon != MsgIcon::None) {
+    picture.set_from_icon_name(icon == MsgIcon::Error ? "dialog-error" : "dialog-question",
+                               Gtk::ICON_SIZE_DIALOG);
+    dialog.set_image(picture);  // which makes the type "other": set it again
+    dialog.property_message_type() = type;
+    picture.show();
+  }
   dialog.set_title(caption);
   dialog.set_position(Gtk::WIN_POS_CENTER);
   dialog.set_keep_above(true);
-  int response = dialog.run();
+  const int response = dialog.run();
   if (buttons == MsgButtons::Ok) return MsgResult::Ok;
   return response == Gtk::RESPONSE_YES ? MsgResult::Yes : MsgResult::No;
 }

@@ -48,10 +48,15 @@ Recorders::Recorders() {
   auto dialogs_recorder = std::make_unique<RecordingDialogs>();
   dialogs_recorder->shown = &dialogs;
   dialogs_recorder->answers = &answers;
-  fw::Application::Current().SetDialogs(std::move(dialogs_recorder));
+  previous_dialogs_ = fw::Application::Current().SetDialogs(std::move(dialogs_recorder));
   auto shell = std::make_unique<RecordingShell>();
   shell->opened = &opened_folders;
-  fw::Application::Current().SetShell(std::move(shell));
+  previous_shell_ = fw::Application::Current().SetShell(std::move(shell));
+}
+
+Recorders::~Recorders() {
+  fw::Application::Current().SetDialogs(std::move(previous_dialogs_));
+  fw::Application::Current().SetShell(std::move(previous_shell_));
 }
 
 TempDir::TempDir() {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,17 @@ class RecordingShell : public fw::Shell {
 // Installs the recorders into the current application and keeps what they saw.
 struct Recorders {
   Recorders();
+  // Puts back what was installed before.
+  ~Recorders();
+  Recorders(const Recorders&) = delete;
+  Recorders& operator=(const Recorders&) = delete;
   std::vector<ShownDialog> dialogs;
   std::deque<fw::MsgResult> answers;
   std::vector<std::string> opened_folders;
+
+ private:
+  std::unique_ptr<fw::Dialogs> previous_dialogs_;
+  std::unique_ptr<fw::Shell> previous_shell_;
 };
 
 // A directory made for one test and removed with everything in it afterwards.
