@@ -24,13 +24,14 @@ cmake -S . -B build-idle -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   "-DOMBRIVO_HOME_HOST=127.0.0.1:$port" >/dev/null
 cmake --build build-idle -j "$(nproc)" --target ombrivo >/dev/null
 
-# Sum of utime+stime (clock ticks) of a process and all its descendants.
-tree_ticks() {
-  local total=0 pid
+# Nanoseconds on a CPU of a process and all its descendants, thread by thread
+# (schedstat is exact where utime/stime are sampled at the scheduler tick).
+tree_ns() {
+  local total=0 pid f
   for pid in $(pstree -p -T "$1" 2>/dev/null | grep -o '([0-9]\+)' | tr -d '()'); do
-    if [ -r "/proc/$pid/stat" ]; then
-      total=$(( total + $(awk '{print $14 + $15}' "/proc/$pid/stat") ))
-    fi
+    for f in /proc/"$pid"/task/*/schedstat; do
+      [ -r "$f" ] && total=$(( total + $(awk '{print $1}' "$f") ))
+    done
   done
   echo "$total"
 }
@@ -38,8 +39,7 @@ tree_ticks() {
 HOME="$work/home" build-idle/ombrivo &
 browser_pid=$!
 sleep 8  # start, first loads, first caption tick
-start=$(tree_ticks "$browser_pid")
+start=$(tree_ns "$browser_pid")
 sleep "$seconds"
-end=$(tree_ticks "$browser_pid")
-hz=$(getconf CLK_TCK)
-python3 -c "print(f'idle CPU of the process tree over $seconds s: {($end-$start)/$hz/$seconds*100:.3f} % of one core')"
+end=$(tree_ns "$browser_pid")
+python3 -c "print(f'idle CPU of the process tree over $seconds s: {($end-$start)/1e9/$seconds*100:.3f} % of one core')"

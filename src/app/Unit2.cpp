@@ -16,10 +16,14 @@ TForm2::TForm2(Context& context)
 
   Panel4.set_text(
       "Bulduğunuz Sonucu Açmak İçin Sonuca Sağ Tıklayıp \"Yeni Pencerede Aç\" Seçeneğini Seçiniz.");
-  Panel4.set_justify(Gtk::JUSTIFY_CENTER);
   Panel4.set_halign(Gtk::ALIGN_START);
   Panel4.set_valign(Gtk::ALIGN_START);
   Panel4.set_size_request(473, 25);
+  // The desktop's sans face is wider than the one the strip was sized for:
+  // its condensed cut keeps the advice whole, and a face without one is cut
+  // short rather than let the strip grow over the page.
+  Panel4.set_ellipsize(Pango::ELLIPSIZE_END);
+  fw::ApplyCss(Panel4, "font-stretch: condensed;");
   fw::SetBackground(Panel4, fw::Color::BtnFace);
   top_.add(WebBrowser1->Widget());
   top_.add_overlay(Panel4);
@@ -28,6 +32,10 @@ TForm2::TForm2(Context& context)
   Panel2.Fill(WebBrowser3->Widget());
   Panel1.set_size_request(-1, 265);
   Panel2.set_size_request(-1, 223);
+  // The engine's view asks to expand, and GTK would hand the top and bottom
+  // panes a share of the height for it: only the middle one takes the difference.
+  Panel1.set_vexpand(false);
+  Panel2.set_vexpand(false);
 
   Client().pack_start(Panel1, false, false);
   Client().pack_start(Panel3, true, true);
@@ -37,6 +45,17 @@ TForm2::TForm2(Context& context)
   WebBrowser1->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser1NewWindow2(target, cancel); };
   WebBrowser2->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser2NewWindow2(target, cancel); };
   WebBrowser3->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser3NewWindow2(target, cancel); };
+}
+
+void TForm2::on_show() {
+  fw::Form::on_show();
+  // GTK centres a window only the first time it maps, and a place asked for
+  // before a later map is not kept; this one comes back with every search
+  // and is centred on the desktop each time.
+  int width = 0, height = 0;
+  get_size(width, height);
+  auto screen = get_screen();
+  move((screen->get_width() - width) / 2, (screen->get_height() - height) / 2);
 }
 
 void TForm2::WebBrowser1NewWindow2(browser::WebBrowser*& ppDisp, bool&) {

@@ -25,6 +25,9 @@ class TForm2 : public fw::Form {
   void WebBrowser2NewWindow2(browser::WebBrowser*& ppDisp, bool& cancel);
   void WebBrowser3NewWindow2(browser::WebBrowser*& ppDisp, bool& cancel);
 
+ protected:
+  void on_show() override;
+
  private:
   Context& context_;
   Gtk::Overlay top_;

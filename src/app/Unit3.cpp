@@ -47,7 +47,9 @@ TForm3::~TForm3() { Timer1.SetEnabled(false); }
 
 browser::WebBrowser* TForm3::NewWindowFor(fw::Form& owner, Context& context) {
   TForm3& popup = owner.CreateOwned<TForm3>(context);
-  popup.show();
+  // Shown with the time of the user's action, so that the window manager
+  // lets the new window take the keyboard, as a newly shown window does.
+  popup.present();
   return popup.WebBrowser1.get();
 }
 

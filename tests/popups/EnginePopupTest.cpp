@@ -1,0 +1,156 @@
+// Popup windows over the real engine: pages that open windows by script and
+// by link, popups of popups, closing, and a page that opens fifty windows.
+#include <set>
+
+#include "EngineApp.h"
+#include "FrameworkTest.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using popup_tests::Box;
+using popup_tests::Page;
+using popup_tests::Popups;
+using testing_support::SpinUntil;
+
+class EnginePopupTest : public popup_tests::EngineApp {};
+
+TEST_F(EnginePopupTest, ScriptOpeningThreeWindowsGetsThreePopupsOfOneSizeAndKeepsItsHandles) {
+  for (int i = 1; i <= 3; ++i) site.Page("/cocuk" + std::to_string(i) + ".htm", Page("Çocuk " + std::to_string(i)));
+  // The size and place the page asks for are not followed.
+  site.Page("/uc.htm", Page("Açan", R"js(
+    var opened = [];
+    for (var i = 1; i <= 3; i++)
+      opened.push(window.open('/cocuk' + i + '.htm', '_blank', 'width=200,height=100,left=5,top=5'));
+    var poll = setInterval(function () {
+      var titles = opened.map(function (w) { try { return w.document.title; } catch (e) { return '?'; } });
+      if (titles.join(',') == 'Çocuk 1,Çocuk 2,Çocuk 3') {
+        document.title = 'Tutuyor: ' + titles.join(',');
+        clearInterval(poll);
+      }
+    }, 50);)js"));
+  StartProgram();
+  OpenInTab1("/uc.htm");
+
+  ASSERT_TRUE(SpinUntil([&] { return Popups(Form1()).size() == 3; }, 30s)) << Popups(Form1()).size();
+  const auto popups = Popups(Form1());
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(SpinUntil([&] { return Loaded(*popups[i]->WebBrowser1, site.Url("/cocuk" + std::to_string(i + 1) + ".htm")); }, 30s))
+        << i;
+  // The page reaches each new window through the handle window.open gave it.
+  EXPECT_TRUE(SpinUntil([&] { return Form1().WebBrowser1->LocationName() == "Tutuyor: Çocuk 1,Çocuk 2,Çocuk 3"; }, 30s))
+      << Form1().WebBrowser1->LocationName().raw();
+  for (int i = 0; i < 3; ++i) {
+    app::TForm3& popup = *popups[i];
+    EXPECT_TRUE(popup.get_visible()) << i;
+    int x = 0, y = 0, w = 0, h = 0;
+    popup.get_position(x, y);
+    popup.get_size(w, h);
+    EXPECT_EQ((Box{x, y, w, h}),
+              (Box{(popup.get_screen()->get_width() - 937) / 2, (popup.get_screen()->get_height() - 500) / 2, 937, 500}))
+        << i;
+    EXPECT_EQ(popup_tests::PlaceIn(popup.Panel1, popup.Client()), (Box{0, 0, 937, 25})) << i;
+    EXPECT_EQ(popup_tests::PlaceIn(popup.WebBrowser1->Widget(), popup.Client()), (Box{0, 25, 937, 475})) << i;
+    EXPECT_TRUE(SpinUntil([&] { return popup.Caption() == "Çocuk " + std::to_string(i + 1); }, 10s)) << i;
+    EXPECT_EQ(popup.Edit1.Text(), site.Url("/cocuk" + std::to_string(i + 1) + ".htm")) << i;
+  }
+  EXPECT_TRUE(recorders.dialogs.empty());
+}
+
+TEST_F(EnginePopupTest, LinkWithATargetAndAPopupOfAPopupAndClosingOne) {
+  site.Page("/baglanti.htm", Page("Bağlantı", "window.onload = function () { document.getElementById('a').click(); };") +
+                                 "<a id=\"a\" href=\"/ilk.htm\" target=\"_blank\">ilk</a>");
+  site.Page("/ilk.htm", Page("İlk", "window.open('/ikinci.htm');"));
+  site.Page("/ikinci.htm", Page("İkinci"));
+  site.Page("/sonra.htm", Page("Sonra"));
+  StartProgram();
+  OpenInTab1("/baglanti.htm");
+
+  ASSERT_TRUE(SpinUntil([&] { return Popups(Form1()).size() == 1 && Popups(*Popups(Form1())[0]).size() == 1; }, 30s));
+  app::TForm3& first = *Popups(Form1())[0];
+  app::TForm3& second = *Popups(first)[0];
+  ASSERT_TRUE(SpinUntil([&] { return Loaded(*first.WebBrowser1, site.Url("/ilk.htm")); }, 30s));
+  ASSERT_TRUE(SpinUntil([&] { return Loaded(*second.WebBrowser1, site.Url("/ikinci.htm")); }, 30s));
+  ASSERT_TRUE(popup_tests::WaitUntilLaidOut(first));
+
+  fwtest::SendDelete(first);
+  EXPECT_FALSE(first.get_visible());
+  EXPECT_TRUE(second.get_visible());
+  EXPECT_TRUE(Form1().get_visible());
+
+  // The hidden one's page is still there and still opens windows, which come up.
+  EXPECT_TRUE(SpinUntil([&] { return first.Caption() == "İlk"; }, 10s));
+  RunScript(*first.WebBrowser1, "window.open('/sonra.htm');");
+  ASSERT_TRUE(SpinUntil([&] { return Popups(first).size() == 2; }, 30s));
+  app::TForm3& third = *Popups(first)[1];
+  EXPECT_TRUE(third.get_visible());
+  EXPECT_TRUE(SpinUntil([&] { return Loaded(*third.WebBrowser1, site.Url("/sonra.htm")); }, 30s));
+  EXPECT_FALSE(first.get_visible());
+  EXPECT_EQ(Popups(Form1()).size(), 1u);
+  EXPECT_TRUE(recorders.dialogs.empty());
+}
+
+TEST_F(EnginePopupTest, SaveWindowPageOpensNoPopup) {
+  site.Page("/kayit.htm", Page("Kayıt", "document.title = window.open('/ilk.htm') ? 'açıldı' : 'açılmadı';"));
+  Form1().Edit1.SetText(site.Url("/kayit.htm"));
+  context.Form4->WebBrowser1->Navigate(site.Url("/kayit.htm"));
+  EXPECT_TRUE(SpinUntil([&] { return context.Form4->WebBrowser1->LocationName() == "açılmadı"; }, 30s))
+      << context.Form4->WebBrowser1->LocationName().raw();
+  for (fw::Form* owner : std::initializer_list<fw::Form*>{context.Form1, context.Form2, context.Form3, context.Form4})
+    EXPECT_TRUE(Popups(*owner).empty());
+}
+
+TEST_F(EnginePopupTest, FiftyWindowsInALoopEachGetTheirPopupAndTheMainWindowKeepsItsState) {
+  site.Fallback([](const std::string& path, const std::string&) {
+    return testing_support::TestServer::Response{200, "text/html; charset=utf-8", Page("Pencere " + path)};
+  });
+  site.Page("/elli.htm", Page("Elli", "for (var i = 0; i < 50; i++) window.open('/p' + i + '.htm');"));
+  StartProgram();
+  OpenInTab1("/elli.htm");
+
+  ASSERT_TRUE(SpinUntil([&] { return Popups(Form1()).size() == 50; }, 60s)) << Popups(Form1()).size();
+  const auto popups = Popups(Form1());
+  std::set<std::string> addresses;
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_TRUE(SpinUntil([&] { return Loaded(*popups[i]->WebBrowser1, site.Url("/p" + std::to_string(i) + ".htm")); }, 60s))
+        << i;
+    EXPECT_TRUE(popups[i]->get_visible()) << i;
+    addresses.insert(popups[i]->WebBrowser1->LocationURL());
+  }
+  EXPECT_EQ(addresses.size(), 50u);
+  // The main window went on following its tab meanwhile.
+  ASSERT_TRUE(SpinUntil([&] { return Form1().Caption() == "Elli / Ombrivo"; }, 10s)) << Form1().Caption().raw();
+
+  struct MainState {
+    std::string address, caption, title, status0, status1, url;
+    int history = 0;
+    std::vector<std::string> grid;
+    bool operator==(const MainState&) const = default;
+  };
+  auto state = [&] {
+    MainState s{Form1().Edit1.Text(),          Form1().Caption(),
+                fw::Application::Current().Title(), Form1().StatusBar1.PanelText(0),
+                Form1().StatusBar1.PanelText(1),   Form1().WebBrowser1->LocationURL(),
+                Form1().ComboBox1.Count(),         {}};
+    for (int col = 0; col < 5; ++col)
+      for (int row = 0; row < 3; ++row) s.grid.push_back(Form1().StringGrid1.Cell(col, row));
+    return s;
+  };
+  const MainState before = state();
+  for (app::TForm3* popup : popups) fwtest::SendDelete(*popup);
+  testing_support::SpinFor(300ms);
+  for (app::TForm3* popup : popups) EXPECT_FALSE(popup->get_visible());
+  EXPECT_TRUE(state() == before);
+  EXPECT_EQ(before.address, site.Url("/elli.htm"));
+  EXPECT_EQ(before.history, 2);
+  EXPECT_TRUE(Form1().get_visible());
+  EXPECT_TRUE(Form1().Timer2.Enabled());
+  // And it still answers: a further Go loads in the tab.
+  site.Page("/sonra.htm", Page("Sonra"));
+  OpenInTab1("/sonra.htm");
+  EXPECT_TRUE(SpinUntil([&] { return Form1().Caption() == "Sonra / Ombrivo"; }, 30s));
+  EXPECT_EQ(Popups(Form1()).size(), 50u);
+  EXPECT_TRUE(recorders.dialogs.empty());
+}
+
+}  // namespace
