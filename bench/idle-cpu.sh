@@ -24,22 +24,33 @@ cmake -S . -B build-idle -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   "-DOMBRIVO_HOME_HOST=127.0.0.1:$port" >/dev/null
 cmake --build build-idle -j "$(nproc)" --target ombrivo >/dev/null
 
-# Nanoseconds on a CPU of a process and all its descendants, thread by thread
-# (schedstat is exact where utime/stime are sampled at the scheduler tick).
-tree_ns() {
-  local total=0 pid f
+# Nanoseconds on a CPU of every thread of a process and its descendants, as
+# "tid ns" lines (schedstat is exact where utime/stime are sampled at the
+# scheduler tick). Threads are matched between two samples by id.
+tree_threads() {
+  local pid f
   for pid in $(pstree -p -T "$1" 2>/dev/null | grep -o '([0-9]\+)' | tr -d '()'); do
     for f in /proc/"$pid"/task/*/schedstat; do
-      [ -r "$f" ] && total=$(( total + $(awk '{print $1}' "$f") ))
+      [ -r "$f" ] && echo "${f//[^0-9]/ } $(awk '{print $1}' "$f")"
     done
   done
-  echo "$total"
 }
 
 HOME="$work/home" build-idle/ombrivo &
 browser_pid=$!
 sleep 8  # start, first loads, first caption tick
-start=$(tree_ns "$browser_pid")
+tree_threads "$browser_pid" > "$work/before"
 sleep "$seconds"
-end=$(tree_ns "$browser_pid")
-python3 -c "print(f'idle CPU of the process tree over $seconds s: {($end-$start)/1e9/$seconds*100:.3f} % of one core')"
+tree_threads "$browser_pid" > "$work/after"
+python3 - "$work/before" "$work/after" "$seconds" <<'PY'
+import sys
+def load(path):
+    threads = {}
+    for line in open(path):
+        *ids, ns = line.split()
+        threads[tuple(ids)] = int(ns)
+    return threads
+before, after, seconds = load(sys.argv[1]), load(sys.argv[2]), float(sys.argv[3])
+used = sum(after[t] - before[t] for t in after if t in before)
+print(f"idle CPU of the process tree over {seconds:g} s: {used / 1e9 / seconds * 100:.3f} % of one core")
+PY

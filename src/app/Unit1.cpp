@@ -153,6 +153,21 @@ void TForm1::BindEvents() {
   Timer4.OnTimer = [this] { Timer4Timer(); };
   Timer5.OnTimer = [this] { Timer5Timer(); };
   Timer6.OnTimer = [this] { Timer6Timer(); };
+
+  // A sync tick copies what it reads into the shared controls; until some of
+  // that changes, another tick would write what is shown already, so the
+  // sync timers sleep and whatever they read wakes them.
+  for (int tab = 1; tab <= 5; ++tab) {
+    SyncTimer(tab).SetSleepsWhenIdle(true);
+    Browser(tab).OnLocationChange = [this, tab] { SyncTimer(tab).Wake(); };
+  }
+  Edit1.signal_changed().connect([this] { WakeSyncTimers(); });
+  RadioButton1.signal_toggled().connect([this] { WakeSyncTimers(); });
+  StringGrid1.OnChange = [this] { WakeSyncTimers(); };
+}
+
+void TForm1::WakeSyncTimers() {
+  for (int tab = 1; tab <= 5; ++tab) SyncTimer(tab).Wake();
 }
 
 browser::WebBrowser& TForm1::Browser(int tab) {

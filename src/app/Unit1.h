@@ -105,6 +105,7 @@ class TForm1 : public fw::Form {
   void TabShown(int tab);
   void SyncTick(int tab);
   void PauseActiveTab();
+  void WakeSyncTimers();
   int ActiveTab();
 
   Context& context_;

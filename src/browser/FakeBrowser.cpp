@@ -48,6 +48,11 @@ void FakeBrowser::Navigate(const Glib::ustring& address) {
   position_ = static_cast<int>(history_.size()) - 1;
   url = history_.back();
   title.clear();
+  Changed();
+}
+
+void FakeBrowser::Changed() {
+  if (OnLocationChange) OnLocationChange();
 }
 
 void FakeBrowser::GoBack() {
@@ -55,6 +60,7 @@ void FakeBrowser::GoBack() {
   MaybeFail("GoBack");
   if (position_ <= 0) throw Error("Geri gidilecek sayfa yok");
   url = history_[--position_];
+  Changed();
 }
 
 void FakeBrowser::GoForward() {
@@ -62,6 +68,7 @@ void FakeBrowser::GoForward() {
   MaybeFail("GoForward");
   if (position_ + 1 >= static_cast<int>(history_.size())) throw Error("İleri gidilecek sayfa yok");
   url = history_[++position_];
+  Changed();
 }
 
 void FakeBrowser::Refresh() {

@@ -39,6 +39,9 @@ class FakeBrowser : public WebBrowser {
   std::string markup;
   std::int32_t save_result = 0;
 
+  // Tells the windows that `title` or `url` changed, as the engine does.
+  void Changed();
+
   // The next call of the named operation ("Navigate", "GoBack", "LocationName", ...) raises this message.
   void FailNext(const std::string& operation, const std::string& message);
 

@@ -65,6 +65,10 @@ class WebBrowser {
   // control's default; setting `cancel` refuses the request.
   using NewWindowHandler = std::function<void(WebBrowser*& target, bool& cancel)>;
   NewWindowHandler OnNewWindow2;
+
+  // The page's title or address has changed, so LocationName or LocationURL
+  // may read differently now. Lets a window that polls them sleep meanwhile.
+  std::function<void()> OnLocationChange;
 };
 
 // Makes the controls of the windows: the real engine in the program, the test double in tests.

@@ -11,6 +11,7 @@ typedef struct _WebKitWebContext WebKitWebContext;
 typedef struct _WebKitSettings WebKitSettings;
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitNavigationAction WebKitNavigationAction;
+typedef struct _GParamSpec GParamSpec;
 typedef struct _WebKitWebResource WebKitWebResource;
 
 namespace browser {
@@ -65,6 +66,7 @@ class WebKitBrowser : public WebBrowser {
   void ConnectViewSignals();
 
   GtkWidget* OnCreate(WebKitNavigationAction* action);
+  void OnLocationChanged(GParamSpec* property);
   // `load_event` is a WebKitLoadEvent, an int to the C calling convention.
   void OnLoadChanged(int load_event);
 

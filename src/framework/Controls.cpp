@@ -511,6 +511,11 @@ Gtk::Label& StringGrid::At(int col, int row) const {
 
 Glib::ustring StringGrid::Cell(int col, int row) const { return At(col, row).get_text(); }
 
-void StringGrid::SetCell(int col, int row, const Glib::ustring& text) { SetLabelText(At(col, row), text); }
+void StringGrid::SetCell(int col, int row, const Glib::ustring& text) {
+  Gtk::Label& cell = At(col, row);
+  if (SameText(cell.get_text(), text)) return;
+  cell.set_text(text);
+  if (OnChange) OnChange();
+}
 
 }  // namespace fw

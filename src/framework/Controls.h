@@ -286,6 +286,8 @@ class StringGrid : public Gtk::Grid {
   int RowCount() const { return rows_; }
   Glib::ustring Cell(int col, int row) const;
   void SetCell(int col, int row, const Glib::ustring& text);
+  // A cell now holds another text.
+  std::function<void()> OnChange;
 
  private:
   Gtk::Label& At(int col, int row) const;

@@ -257,14 +257,16 @@ TEST_F(TabSyncTest, ClickIntoTheSearchBoxEmptiesIt) {
 
 TEST_F(TabSyncTest, SaveOptionsShowTheSaveWindowModallyWhileTicksGoOn) {
   bool was_modal = false;
-  int reads_before = 0, reads_during = 0;
+  Glib::ustring caption_during;
   Glib::signal_timeout().connect_once(
       [&] {
         was_modal = context.Form4->get_visible() && context.Form4->Modal();
-        reads_before = Tab(1).property_reads;
+        // The page changes while the save window is up: the followed tab still shows it.
+        Tab(1).title = "Yeni Başlık";
+        Tab(1).Changed();
         Glib::signal_timeout().connect_once(
             [&] {
-              reads_during = Tab(1).property_reads;
+              caption_during = f().Caption();
               context.Form4->SpeedButton4.clicked();  // "Kapat"
             },
             100);
@@ -272,7 +274,7 @@ TEST_F(TabSyncTest, SaveOptionsShowTheSaveWindowModallyWhileTicksGoOn) {
       50);
   f().SpeedButton1.clicked();
   EXPECT_TRUE(was_modal);
-  EXPECT_GT(reads_during, reads_before);
+  EXPECT_EQ(caption_during, "Yeni Başlık / Ombrivo");
   EXPECT_FALSE(context.Form4->get_visible());
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FrameworkTest.h"
+#include "framework/Text.h"
 #include "framework/Timer.h"
 
 using fwtest::FrameworkTest;
@@ -102,4 +103,73 @@ TEST_F(FrameworkTest, TimerIntervalChangeRestartsAndDisabledTimerIsSilent) {
   timer.SetInterval(10);
   SpinFor(std::chrono::milliseconds(100));
   EXPECT_EQ(ticks, stopped_at);
+}
+
+// ---------------------------------------------------------------- sleeping between changes
+
+TEST_F(FrameworkTest, SleepingTimerTicksOnceAfterTurnedOnThenOnlyWhenWoken) {
+  fw::Timer timer(10, false);
+  timer.SetSleepsWhenIdle(true);
+  int ticks = 0;
+  timer.OnTimer = [&] { ++ticks; };
+  timer.SetEnabled(true);
+  ASSERT_TRUE(SpinUntil([&] { return ticks == 1; }));
+  SpinFor(std::chrono::milliseconds(150));
+  EXPECT_EQ(ticks, 1);
+  EXPECT_TRUE(timer.Sleeping());
+  EXPECT_TRUE(timer.Enabled());
+  // Several changes before the next regular time make one tick.
+  timer.Wake();
+  timer.Wake();
+  ASSERT_TRUE(SpinUntil([&] { return ticks == 2; }));
+  SpinFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(FrameworkTest, SleepingTimerWokenTicksOnItsRegularPhase) {
+  fw::Timer timer(200, false);
+  timer.SetSleepsWhenIdle(true);
+  std::vector<gint64> at;
+  timer.OnTimer = [&] { at.push_back(g_get_monotonic_time()); };
+  const gint64 start = g_get_monotonic_time();
+  timer.SetEnabled(true);
+  ASSERT_TRUE(SpinUntil([&] { return at.size() == 1; }));
+  SpinFor(std::chrono::milliseconds(50));  // now about 250 ms after the start
+  timer.Wake();
+  ASSERT_TRUE(SpinUntil([&] { return at.size() == 2; }));
+  // Not 200 ms after the wake, but at the next multiple of the interval: about 400 ms after the start.
+  EXPECT_GE(at[1] - start, 400000 - 2000);
+  EXPECT_LT(at[1] - start, 400000 + 150000);
+}
+
+TEST_F(FrameworkTest, SleepingTimerIgnoresWakesFromItsOwnTickAndWhileOff) {
+  fw::Timer timer(10, false);
+  timer.SetSleepsWhenIdle(true);
+  int ticks = 0;
+  timer.OnTimer = [&] {
+    ++ticks;
+    timer.Wake();  // the tick's own writes
+  };
+  timer.SetEnabled(true);
+  ASSERT_TRUE(SpinUntil([&] { return ticks == 1; }));
+  SpinFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(ticks, 1);
+  timer.SetEnabled(false);
+  timer.Wake();
+  SpinFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(FrameworkTest, SleepingTimerWhoseTickRaisedTriesAgain) {
+  fw::Timer timer(10, false);
+  timer.SetSleepsWhenIdle(true);
+  int ticks = 0;
+  timer.OnTimer = [&] {
+    if (++ticks < 3) throw fw::Error("geçici hata");
+  };
+  timer.SetEnabled(true);
+  ASSERT_TRUE(SpinUntil([&] { return ticks == 3; }));
+  SpinFor(std::chrono::milliseconds(100));
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(recorders.dialogs.size(), 2u);
 }
