@@ -18,11 +18,6 @@ TForm1::TForm1(Context& context) : context_(context) {
   BindEvents();
 }
 
-TForm1::~TForm1() {
-  // The timers must not tick into a half-destroyed window.
-  for (auto* timer : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5, &Timer6}) timer->SetEnabled(false);
-}
-
 void TForm1::Layout() {
   SetCaption("Ombrivo");
   SetClientSize(1039, 627);

@@ -15,7 +15,6 @@ namespace app {
 class TForm1 : public fw::Form {
  public:
   explicit TForm1(Context& context);
-  ~TForm1() override;
 
   // Top panel
   fw::Panel Panel1{fw::Panel::Bevel::Raised};

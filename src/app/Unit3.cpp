@@ -43,8 +43,6 @@ TForm3::TForm3(Context& context) : WebBrowser1(context.browsers.Create()), conte
   Edit1.OnKeyPress = [this](char32_t& key) { Edit1KeyPress(key); };
 }
 
-TForm3::~TForm3() { Timer1.SetEnabled(false); }
-
 browser::WebBrowser* TForm3::NewWindowFor(fw::Form& owner, Context& context) {
   TForm3& popup = owner.CreateOwned<TForm3>(context);
   // Shown with the time of the user's action, so that the window manager

@@ -110,7 +110,7 @@ bool Edit::on_button_press_event(GdkEventButton* event) {
     if (event->type == GDK_2BUTTON_PRESS) {
       // The second press of a double click is no click of its own.
       pressed_ = false;
-      if (OnDblClick) Dispatch(OnDblClick);
+      double_clicked_ = true;
     }
   }
   return handled;
@@ -118,9 +118,16 @@ bool Edit::on_button_press_event(GdkEventButton* event) {
 
 bool Edit::on_button_release_event(GdkEventButton* event) {
   const bool handled = Gtk::Entry::on_button_release_event(event);
-  if (event->button == 1 && pressed_) {
+  if (event->button != 1) return handled;
+  if (pressed_) {
     pressed_ = false;
     if (OnClick) Dispatch(OnClick);
+  }
+  if (double_clicked_) {
+    // Once the entry has ended its own gesture (which may move the caret on
+    // release), so that what the handler selects stays selected.
+    double_clicked_ = false;
+    if (OnDblClick) Dispatch(OnDblClick);
   }
   return handled;
 }

@@ -66,6 +66,7 @@ class Edit : public Gtk::Entry {
   CharCase char_case_ = CharCase::Normal;
   int sel_start_ = 0;
   bool pressed_ = false;
+  bool double_clicked_ = false;
 };
 
 // Setting a radio button checked while it is unchecked unchecks its partner and

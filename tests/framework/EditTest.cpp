@@ -99,7 +99,8 @@ TEST_F(FrameworkTest, EditClickAndDoubleClickArriveOncePerGesture) {
   };
   SpinFor(std::chrono::milliseconds(600));
   fwtest::DoubleClick(form.edit);
-  SpinFor(std::chrono::milliseconds(20));
+  // Read at once: another program on the same display that takes the
+  // primary selection would clear this one, as X does for every entry.
   EXPECT_EQ(events, (std::vector<std::string>{"click", "dblclick"}));
   EXPECT_EQ(form.edit.SelText(), "www.ornek.com");
 }
