@@ -2,8 +2,11 @@
 
 #include <atkmm/object.h>
 #include <gdkmm/screen.h>
+#include <gtkmm/combobox.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
+
+#include "framework/Controls.h"
 
 namespace fw {
 namespace {
@@ -49,12 +52,25 @@ void SetBackground(Gtk::Widget& widget, const std::string& color) {
   ApplyCss(widget, "background-color: " + color + "; background-image: none;");
 }
 
-void Describe(Gtk::Widget& widget, const Glib::ustring& name, const Glib::ustring& hint) {
-  if (!hint.empty()) widget.set_tooltip_text(hint);
+namespace {
+
+void Name(Gtk::Widget& widget, const Glib::ustring& name, const Glib::ustring& hint) {
   auto accessible = widget.get_accessible();
   if (!accessible) return;
   if (!name.empty()) accessible->set_name(name);
   if (!hint.empty()) accessible->set_description(hint);
+}
+
+}  // namespace
+
+void Describe(Gtk::Widget& widget, const Glib::ustring& name, const Glib::ustring& hint) {
+  if (!hint.empty()) widget.set_tooltip_text(hint);
+  Name(widget, name, hint);
+  // A screen reader lands on the parts of a composite control, not on the
+  // control itself: the typing field of a chooser, the open list of a drop-down.
+  if (auto* chooser = dynamic_cast<Gtk::ComboBox*>(&widget); chooser && chooser->get_has_entry())
+    Name(*chooser->get_entry(), name, hint);
+  if (auto* list = dynamic_cast<ComboBox*>(&widget)) Name(list->List(), name, hint);
 }
 
 }  // namespace fw

@@ -1,0 +1,189 @@
+// What assistive technology reads of the four windows: every control a user
+// works with has a name and, where it has a hint, the hint as description.
+#include <atk/atk.h>
+#include <gtk/gtk.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "FrameworkTest.h"
+
+namespace {
+
+std::string Name(Gtk::Widget& w) {
+  const char* name = atk_object_get_name(gtk_widget_get_accessible(w.gobj()));
+  return name ? name : "";
+}
+std::string Description(Gtk::Widget& w) {
+  const char* text = atk_object_get_description(gtk_widget_get_accessible(w.gobj()));
+  return text ? text : "";
+}
+
+// Roles a user acts on or reads.
+bool Interactive(AtkRole role) {
+  switch (role) {
+    case ATK_ROLE_PUSH_BUTTON:
+    case ATK_ROLE_TOGGLE_BUTTON:
+    case ATK_ROLE_RADIO_BUTTON:
+    case ATK_ROLE_CHECK_BOX:
+    case ATK_ROLE_TEXT:
+    case ATK_ROLE_ENTRY:
+    case ATK_ROLE_COMBO_BOX:
+    case ATK_ROLE_PAGE_TAB:
+    case ATK_ROLE_TABLE:
+    case ATK_ROLE_TREE_TABLE:
+    case ATK_ROLE_LIST:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Every showing, interactive object under `object` that has no name, as "role at path".
+void Unnamed(AtkObject* object, const std::string& path, std::vector<std::string>& out) {
+  AtkStateSet* states = atk_object_ref_state_set(object);
+  const bool showing = atk_state_set_contains_state(states, ATK_STATE_SHOWING);
+  g_object_unref(states);
+  if (!showing) return;
+  const AtkRole role = atk_object_get_role(object);
+  const char* name = atk_object_get_name(object);
+  const std::string here = path + "/" + atk_role_get_name(role) + (name && *name ? "(" + std::string(name) + ")" : "");
+  if (Interactive(role) && !(name && *name)) out.push_back(here);
+  const int n = atk_object_get_n_accessible_children(object);
+  for (int i = 0; i < n; ++i) {
+    AtkObject* child = atk_object_ref_accessible_child(object, i);
+    if (!child) continue;
+    Unnamed(child, here, out);
+    g_object_unref(child);
+  }
+}
+
+std::vector<std::string> UnnamedIn(Gtk::Window& window) {
+  std::vector<std::string> out;
+  Unnamed(gtk_widget_get_accessible(GTK_WIDGET(window.gobj())), "", out);
+  return out;
+}
+
+std::string Tooltip(Gtk::Widget& w) { return w.get_tooltip_text().raw(); }
+
+class NamesTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    ShowMainWindow();
+    fwtest::ShowAndWait(Form1());
+  }
+};
+
+TEST_F(NamesTest, EachControlHasItsNameAndItsHintAsDescription) {
+  app::TForm1& f = Form1();
+  app::TForm3& p = *context.Form3;
+  app::TForm4& s = *context.Form4;
+  struct Case {
+    const char* where;
+    Gtk::Widget* control;
+    std::string name;
+    std::string hint;  // empty: the control has none
+  };
+  const std::string open = "Bu Seçenek İle Web Sitelerine Hızlı Girersiniz Ancak Adresiniz Görünür.";
+  const std::string hidden =
+      "Bu Seçenek İle Tüm Sitelere Gizli Girersiniz Adresiniz Görünmez Ayrıca Yasaklı Tüm Sitelerede Girebilirsiniz.";
+  const std::vector<Case> cases = {
+      {"Form1.BitBtn1", &f.BitBtn1, "Geri", "Geri"},
+      {"Form1.BitBtn2", &f.BitBtn2, "İleri", "İleri"},
+      {"Form1.BitBtn5", &f.BitBtn5, "Yenile", "Sayfayı Yenile"},
+      {"Form1.Edit1", &f.Edit1, "Adres", "Dolaşmak İstediğiniz Adresi Buraya Yazınız"},
+      {"Form1.BitBtn3", &f.BitBtn3, "Git", "Adrese Git"},
+      {"Form1.BitBtn4", &f.BitBtn4, "Durdur", "Durdur"},
+      {"Form1.Edit4", &f.Edit4, "Arama", "Aramak İstediğiniz Kelimeleri Yazınız"},
+      {"Form1.SpeedButton1", &f.SpeedButton1, "Kaydetme Seçenekleri", "Sayfayı Kaydetme Seçenekleri"},
+      {"Form1.RadioButton1", &f.RadioButton1, "Açık Dolaş", open},
+      {"Form1.RadioButton2", &f.RadioButton2, "Gizli Dolaş", hidden},
+      {"Form1.ComboBoxEx1", &f.ComboBoxEx1, "Server", "Giz Dolaşmanız İçin Ülke Adresleri"},
+      {"Form1.ComboBoxEx1 field", f.ComboBoxEx1.get_entry(), "Server", "Giz Dolaşmanız İçin Ülke Adresleri"},
+      {"Form1.ComboBox1", &f.ComboBox1, "Geçmiş", "Ziyaret Edilen Web Siteleri"},
+      {"Form1.ComboBox1 list", &f.ComboBox1.List(), "Geçmiş", "Ziyaret Edilen Web Siteleri"},
+      {"Form1.BitBtn6", &f.BitBtn6, "Ara", "Ara"},
+      {"Form3.SpeedButton1", &p.SpeedButton1, "GERİ", ""},
+      {"Form3.SpeedButton2", &p.SpeedButton2, "İLERİ", ""},
+      {"Form3.SpeedButton5", &p.SpeedButton5, "YENİLE", ""},
+      {"Form3.Edit1", &p.Edit1, "Adres", ""},
+      {"Form3.SpeedButton3", &p.SpeedButton3, "GİT", ""},
+      {"Form3.SpeedButton4", &p.SpeedButton4, "DUR", ""},
+      {"Form4.SpeedButton1", &s.SpeedButton1, "HTML Olarak Kaydet", ""},
+      {"Form4.SpeedButton2", &s.SpeedButton2, "TEXT Olarak Kaydet", ""},
+      {"Form4.SpeedButton4", &s.SpeedButton4, "Kapat", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Name(*c.control), c.name) << c.where;
+    EXPECT_EQ(Description(*c.control), c.hint) << c.where;
+  }
+  // The hint shows as the control's tooltip; a part shows its control's, as
+  // GTK asks the parents of a widget without a tooltip of its own.
+  for (const Case& c : cases) {
+    const bool part = c.control == f.ComboBoxEx1.get_entry() || c.control == &f.ComboBox1.List();
+    if (!part) {
+      EXPECT_EQ(Tooltip(*c.control), c.hint) << c.where;
+    }
+  }
+}
+
+TEST_F(NamesTest, NoControlAUserWorksWithIsLeftUnnamedInAnyWindow) {
+  std::vector<std::string> unnamed = UnnamedIn(Form1());
+  // The history list, open.
+  Form1().ComboBox1.AddItem("ikinci.test");
+  Form1().ComboBox1.DropDown();
+  ASSERT_TRUE(testing_support::SpinUntil([&] { return Form1().ComboBox1.List().get_mapped(); }));
+  for (const std::string& s : UnnamedIn(Form1())) unnamed.push_back("with the list open: " + s);
+  for (fw::Form* w : std::initializer_list<fw::Form*>{context.Form2, context.Form3, context.Form4}) {
+    fwtest::ShowAndWait(*w);
+    for (const std::string& s : UnnamedIn(*w)) unnamed.push_back(w->Caption().raw() + ": " + s);
+    w->hide();
+  }
+  EXPECT_EQ(unnamed, std::vector<std::string>{});
+}
+
+TEST_F(NamesTest, TabPagesCarryTheirCaptionsAndStatusPanelsReadTheirText) {
+  app::TForm1& f = Form1();
+  AtkObject* pages = gtk_widget_get_accessible(GTK_WIDGET(f.PageControl1.gobj()));
+  ASSERT_EQ(atk_object_get_n_accessible_children(pages), 5);
+  auto tab_name = [&](int index) {
+    AtkObject* tab = atk_object_ref_accessible_child(pages, index);
+    EXPECT_EQ(atk_object_get_role(tab), ATK_ROLE_PAGE_TAB);
+    const char* name = atk_object_get_name(tab);
+    std::string text = name ? name : "";
+    g_object_unref(tab);
+    return text;
+  };
+  for (int tab = 1; tab <= 5; ++tab)
+    EXPECT_EQ(tab_name(tab - 1), "Sayfa " + std::to_string(tab) + " (Normal)");
+  // A caption follows its page's title, and the name follows the caption.
+  f.TabSheet3.SetCaption("Üçüncü Sayfa");
+  EXPECT_EQ(tab_name(2), "Üçüncü Sayfa");
+
+  f.StatusBar1.SetPanelText(0, "Ana Sayfa");
+  f.StatusBar1.SetPanelText(1, "http://home.test/ Dolaşma Durumu: Açık!");
+  std::vector<std::string> panels;
+  AtkObject* bar = gtk_widget_get_accessible(GTK_WIDGET(f.StatusBar1.gobj()));
+  for (int i = 0; i < atk_object_get_n_accessible_children(bar); ++i) {
+    AtkObject* frame = atk_object_ref_accessible_child(bar, i);
+    ASSERT_EQ(atk_object_get_n_accessible_children(frame), 1);
+    AtkObject* label = atk_object_ref_accessible_child(frame, 0);
+    EXPECT_EQ(atk_object_get_role(label), ATK_ROLE_LABEL);
+    ASSERT_TRUE(ATK_IS_TEXT(label));
+    char* text = atk_text_get_text(ATK_TEXT(label), 0, -1);
+    panels.push_back(text);
+    g_free(text);
+    g_object_unref(label);
+    g_object_unref(frame);
+  }
+  EXPECT_EQ(panels, (std::vector<std::string>{"Ana Sayfa", "http://home.test/ Dolaşma Durumu: Açık!"}));
+  // The advice of the search window is read as it stands.
+  AtkObject* advice = gtk_widget_get_accessible(GTK_WIDGET(context.Form2->Panel4.gobj()));
+  EXPECT_EQ(std::string(atk_object_get_name(advice)),
+            "Bulduğunuz Sonucu Açmak İçin Sonuca Sağ Tıklayıp \"Yeni Pencerede Aç\" Seçeneğini Seçiniz.");
+}
+
+}  // namespace

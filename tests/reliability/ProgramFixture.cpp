@@ -1,0 +1,120 @@
+#include "ProgramFixture.h"
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace reliability {
+
+using namespace std::chrono_literals;
+
+std::string Page(const std::string& title, const std::string& script) {
+  return "<html><head><meta charset=\"utf-8\"><title>" + title + "</title><script>" + script +
+         "</script></head><body>" + title + "</body></html>";
+}
+
+namespace {
+
+// Fields of /proc/PID/stat after the command, which may itself hold spaces and parentheses.
+std::vector<std::string> StatFields(pid_t pid, std::string* comm = nullptr) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) return {};
+  const auto open = line.find('('), close = line.rfind(')');
+  if (open == std::string::npos || close == std::string::npos) return {};
+  if (comm) *comm = line.substr(open + 1, close - open - 1);
+  std::istringstream rest(line.substr(close + 2));
+  std::vector<std::string> fields;
+  for (std::string f; rest >> f;) fields.push_back(f);
+  return fields;  // fields[0] is the state, field 3 of the file
+}
+
+long Kib(const std::string& file, const std::string& key) {
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
+  throw std::runtime_error(key + " not in " + file);
+}
+
+}  // namespace
+
+std::vector<pid_t> WebProcesses() {
+  std::vector<pid_t> found;
+  const pid_t self = getpid();
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string comm;
+    const auto fields = StatFields(std::stoi(name), &comm);
+    // The kernel keeps 15 characters of the command.
+    if (fields.size() > 1 && std::stoi(fields[1]) == self && comm == "WebKitWebProces" && fields[0] != "Z")
+      found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+long CpuTicks(pid_t pid) {
+  const auto fields = StatFields(pid);
+  if (fields.size() < 13 || fields[0] == "Z") return -1;
+  return std::stol(fields[11]) + std::stol(fields[12]);  // utime, stime
+}
+
+Memory MemoryNow() {
+  malloc_trim(0);
+  Memory m;
+  m.rss_kib = Kib("/proc/self/status", "VmRSS:");
+  m.pss_kib = Kib("/proc/self/smaps_rollup", "Pss:");
+  m.anon_kib = Kib("/proc/self/smaps_rollup", "Pss_Anon:");
+  return m;
+}
+
+ProgramFixture::ProgramFixture() {
+  site.Page("/", Page("Ana Sayfa"));
+  site.Page("/ombrivo.htm", Page("Hoş Geldiniz"));
+  fw::Application::Current().SetTitle("Ombrivo");
+  app::CreateForms(fw::Application::Current(), context);
+}
+
+ProgramFixture::~ProgramFixture() { fw::Application::Current().DestroyForms(); }
+
+WebKitWebView* ProgramFixture::View(browser::WebBrowser& control) {
+  return dynamic_cast<browser::WebKitBrowser&>(control).View();
+}
+
+bool ProgramFixture::Loaded(browser::WebBrowser& control, const std::string& url) {
+  WebKitWebView* view = View(control);
+  return view && control.LocationURL() == url && !webkit_web_view_is_loading(view);
+}
+
+void ProgramFixture::RunScript(browser::WebBrowser& control, const std::string& script) {
+  webkit_web_view_evaluate_javascript(View(control), script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr);
+}
+
+void ProgramFixture::StartProgram() {
+  Form1().show();
+  ASSERT_TRUE(testing_support::SpinUntil(
+      [&] {
+        if (!Loaded(*Form1().WebBrowser1, site.Url("/"))) return false;
+        for (int tab = 2; tab <= 5; ++tab)
+          if (!Loaded(Form1().Browser(tab), site.Url("/ombrivo.htm"))) return false;
+        return true;
+      },
+      30s))
+      << "the tabs did not load their first pages";
+}
+
+void ProgramFixture::ShowTab(int tab) {
+  Form1().PageControl1.SetActivePageIndex(tab - 1);
+  ASSERT_EQ(Form1().Edit2.Text(), std::to_string(tab));
+}
+
+void ProgramFixture::Go(const std::string& url) {
+  Form1().Edit1.SetText(url);
+  Form1().BitBtn3.Click();
+}
+
+}  // namespace reliability
