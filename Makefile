@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test bench clean package
+.PHONY: deps configure build run test bench clean package fuzz
 
 deps:
 	@bash scripts/deps.sh
@@ -20,13 +20,20 @@ run: build
 test: build
 	bash scripts/with-display.sh dbus-run-session -- ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The side-by-side comparison starts its own Xvfb for every run; BENCH_ROUNDS
+# sets its rounds (7).
 bench: build
 	WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1 bash scripts/with-display.sh $(BUILD)/bench/ombrivo_bench
 	bash scripts/with-display.sh bash bench/idle-cpu.sh
+	ROUNDS=$(or $(BENCH_ROUNDS),7) bash bench/compare.sh
 
 # The .deb lands in $(BUILD)/, named ombrivo_<version>_<arch>.deb.
 package: build
 	cmake --build $(BUILD) --target package
+
+# libFuzzer targets, built with clang in build-fuzz/, 60 s each (FUZZ_SECONDS).
+fuzz: deps
+	JOBS=$(JOBS) bash fuzz/run.sh
 
 clean:
 	rm -rf $(BUILD)

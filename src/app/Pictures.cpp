@@ -38,11 +38,16 @@ std::vector<Glib::RefPtr<Gdk::Pixbuf>> FlagPictures() {
 }
 
 std::vector<Glib::RefPtr<Gdk::Pixbuf>> WindowIcons() {
-  static const std::array<int, 8> kSizes = {16, 24, 32, 40, 48, 64, 96, 128};
-  std::vector<Glib::RefPtr<Gdk::Pixbuf>> icons;
-  icons.reserve(kSizes.size());
-  for (int size : kSizes) icons.push_back(Load("icons/ombrivo.svg", size));
-  return icons;
+  // Drawn once and shared: every window shows the same icon (GTK only reads
+  // it), and otherwise each window, popups included, drew the SVG eight times.
+  static const auto* icons = [] {
+    static const std::array<int, 8> kSizes = {16, 24, 32, 40, 48, 64, 96, 128};
+    auto* drawn = new std::vector<Glib::RefPtr<Gdk::Pixbuf>>;
+    drawn->reserve(kSizes.size());
+    for (int size : kSizes) drawn->push_back(Load("icons/ombrivo.svg", size));
+    return drawn;
+  }();
+  return *icons;
 }
 
 }  // namespace pictures
