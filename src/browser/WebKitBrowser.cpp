@@ -134,6 +134,13 @@ Session::Session(bool sandbox) {
   webkit_settings_set_javascript_can_open_windows_automatically(settings_.get(), TRUE);
 }
 
+void Session::PrefetchHost(const std::string& address) {
+  GUri* uri = g_uri_parse(AddressToLoad(address).c_str(), G_URI_FLAGS_NONE, nullptr);
+  if (!uri) return;  // Nothing to look up in an address that does not parse.
+  if (const char* host = g_uri_get_host(uri); host && *host) webkit_web_context_prefetch_dns(context_.get(), host);
+  g_uri_unref(uri);
+}
+
 WebKitBrowser::WebKitBrowser(Session& session) : session_(session), box_(Gtk::ORIENTATION_VERTICAL) {
   box_.set_hexpand(true);
   box_.set_vexpand(true);

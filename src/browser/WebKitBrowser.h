@@ -4,6 +4,7 @@
 #include <gtkmm/box.h>
 
 #include <memory>
+#include <string>
 
 #include "browser/WebBrowser.h"
 
@@ -34,6 +35,11 @@ class Session {
 
   WebKitWebContext* Context() const { return context_.get(); }
   WebKitSettings* Settings() const { return settings_.get(); }
+
+  // Looks up the host of an address the program is about to load. This also
+  // starts the engine's network process now, while the windows are still
+  // being built, instead of at the first load.
+  void PrefetchHost(const std::string& address);
 
  private:
   GObjectPtr<WebKitWebContext> context_;

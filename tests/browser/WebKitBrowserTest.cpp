@@ -290,3 +290,18 @@ INSTANTIATE_TEST_SUITE_P(Handlers, RefusedWindowTest, ::testing::ValuesIn(kRefus
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Warming up before the first load: any address the settings may hold is
+// accepted, and the load that follows goes through as usual.
+TEST_F(WebKitBrowserTest, PrefetchingAHostLeavesTheFollowingLoadAlone) {
+  for (const char* address : {"127.0.0.1:1/yol", "ombrivo.invalid", "", "http://", "::bozuk::"})
+    engine.session.PrefetchHost(address);
+  engine.session.PrefetchHost(server.HostPort());
+  server.Page("/", Page("Isındı"));
+  control.Navigate(server.HostPort());
+  EXPECT_TRUE(testing_support::WaitForTitle(control, "Isındı"));
+}
+
+}  // namespace
