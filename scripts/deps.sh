@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
+# Installs the Debian packages that building, running and testing need, and
+# any further ones named as arguments (tools of a single script).
 # Only what is missing is installed; sudo is used when not root.
 set -euo pipefail
 
@@ -10,6 +11,7 @@ packages=(
   adwaita-icon-theme librsvg2-common fonts-dejavu-core
   xvfb xauth dbus dbus-x11 at-spi2-core python3-pyatspi imagemagick
   librsvg2-bin desktop-file-utils appstream dpkg-dev
+  "$@"
 )
 
 missing=()

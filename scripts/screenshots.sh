@@ -14,17 +14,7 @@ port=${PORT:-47811}
 out=$repo/docs
 term="İstanbul gezi rehberi"
 
-bash "$repo/scripts/deps.sh"
-extra=()
-for p in xdotool optipng imagemagick xvfb python3; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || extra+=("$p")
-done
-if [ ${#extra[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "Installing: ${extra[*]}"
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${extra[@]}"
-fi
+bash "$repo/scripts/deps.sh" xdotool optipng
 python=/usr/bin/python3
 
 # The port is compiled into the binary, so it must be free before building for it.
