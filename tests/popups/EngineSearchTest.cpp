@@ -116,7 +116,7 @@ TEST_F(EngineSearchTest, PanesStartInOrderBeforeTheWindowShowsAndASecondSearchRe
     tags.emplace_back(k + 1, &started);
   }
   for (int k = 0; k < 3; ++k)
-    g_signal_connect(Engine(*panes[k]).View(), "notify::uri", G_CALLBACK(&OnUriChanged), &tags[k]);
+    g_signal_connect(View(*panes[k]), "notify::uri", G_CALLBACK(&OnUriChanged), &tags[k]);
   // What stands when the window comes up: the panes started so far, in order, and their addresses.
   std::vector<std::vector<int>> started_at_show;
   std::vector<std::vector<std::string>> uris_at_show;
@@ -134,7 +134,7 @@ TEST_F(EngineSearchTest, PanesStartInOrderBeforeTheWindowShowsAndASecondSearchRe
     // The pages settle before the next search, so that the log holds only what that search started.
     ASSERT_TRUE(SpinUntil([&] {
       for (auto* pane : panes)
-        if (webkit_web_view_is_loading(Engine(*pane).View())) return false;
+        if (webkit_web_view_is_loading(View(*pane))) return false;
       return true;
     }, 30s));
     testing_support::SpinFor(100ms);
@@ -149,7 +149,7 @@ TEST_F(EngineSearchTest, PanesStartInOrderBeforeTheWindowShowsAndASecondSearchRe
   EXPECT_EQ(yahoo.Hits("/bin/search"), 2);
   EXPECT_EQ(google.Hits("/search"), 2);
   EXPECT_EQ(tr.Hits("/src/"), 2);
-  for (int k = 0; k < 3; ++k) g_signal_handlers_disconnect_by_data(Engine(*panes[k]).View(), &tags[k]);
+  for (int k = 0; k < 3; ++k) g_signal_handlers_disconnect_by_data(View(*panes[k]), &tags[k]);
 }
 
 TEST_F(EngineSearchTest, PanesOverTheEngineKeepTheirHeightsAndTheMiddleOneTakesTheRest) {

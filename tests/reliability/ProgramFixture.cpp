@@ -11,11 +11,6 @@ namespace reliability {
 
 using namespace std::chrono_literals;
 
-std::string Page(const std::string& title, const std::string& script) {
-  return "<html><head><meta charset=\"utf-8\"><title>" + title + "</title><script>" + script +
-         "</script></head><body>" + title + "</body></html>";
-}
-
 namespace {
 
 // Fields of /proc/PID/stat after the command, which may itself hold spaces and parentheses.
@@ -69,29 +64,6 @@ Memory MemoryNow() {
   m.pss_kib = Kib("/proc/self/smaps_rollup", "Pss:");
   m.anon_kib = Kib("/proc/self/smaps_rollup", "Pss_Anon:");
   return m;
-}
-
-ProgramFixture::ProgramFixture() {
-  site.Page("/", Page("Ana Sayfa"));
-  site.Page("/ombrivo.htm", Page("Hoş Geldiniz"));
-  fw::Application::Current().SetTitle("Ombrivo");
-  app::CreateForms(fw::Application::Current(), context);
-}
-
-ProgramFixture::~ProgramFixture() { fw::Application::Current().DestroyForms(); }
-
-WebKitWebView* ProgramFixture::View(browser::WebBrowser& control) {
-  return dynamic_cast<browser::WebKitBrowser&>(control).View();
-}
-
-bool ProgramFixture::Loaded(browser::WebBrowser& control, const std::string& url) {
-  WebKitWebView* view = View(control);
-  return view && control.LocationURL() == url && !webkit_web_view_is_loading(view);
-}
-
-void ProgramFixture::RunScript(browser::WebBrowser& control, const std::string& script) {
-  webkit_web_view_evaluate_javascript(View(control), script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr);
 }
 
 void ProgramFixture::StartProgram() {

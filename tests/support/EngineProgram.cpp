@@ -1,0 +1,35 @@
+#include "EngineProgram.h"
+
+#include "framework/Application.h"
+
+namespace testing_support {
+
+std::string Page(const std::string& title, const std::string& script) {
+  return "<html><head><meta charset=\"utf-8\"><title>" + title + "</title><script>" + script +
+         "</script></head><body>" + title + "</body></html>";
+}
+
+EngineProgram::EngineProgram() {
+  site.Page("/", Page("Ana Sayfa"));
+  site.Page("/ombrivo.htm", Page("Hoş Geldiniz"));
+  fw::Application::Current().SetTitle("Ombrivo");
+  app::CreateForms(fw::Application::Current(), context);
+}
+
+EngineProgram::~EngineProgram() { fw::Application::Current().DestroyForms(); }
+
+WebKitWebView* EngineProgram::View(browser::WebBrowser& control) {
+  return dynamic_cast<browser::WebKitBrowser&>(control).View();
+}
+
+bool EngineProgram::Loaded(browser::WebBrowser& control, const std::string& url) {
+  WebKitWebView* view = View(control);
+  return view && control.LocationURL() == url && !webkit_web_view_is_loading(view);
+}
+
+void EngineProgram::RunScript(browser::WebBrowser& control, const std::string& script) {
+  webkit_web_view_evaluate_javascript(View(control), script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,51 @@
+#pragma once
+// The program's four windows over the real engine, with local servers as the
+// product's site and as the three search services, for the tests that drive
+// the whole program.
+#include <gtest/gtest.h>
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#include "Support.h"
+#include "app/Program.h"
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "browser/WebKitBrowser.h"
+
+namespace testing_support {
+
+// A page with its title and a script that runs while it loads.
+std::string Page(const std::string& title, const std::string& script = "");
+
+class EngineProgram : public ::testing::Test {
+ protected:
+  // The site serves "/" as "Ana Sayfa" and "/ombrivo.htm" as "Hoş Geldiniz";
+  // the windows are made as the program makes them, none shown yet.
+  EngineProgram();
+  ~EngineProgram() override;
+
+  app::TForm1& Form1() { return *context.Form1; }
+  app::TForm2& Form2() { return *context.Form2; }
+
+  static WebKitWebView* View(browser::WebBrowser& control);
+  // The control shows `url` and has finished loading it.
+  static bool Loaded(browser::WebBrowser& control, const std::string& url);
+  // Runs a script in the control's page as if the page ran it itself.
+  static void RunScript(browser::WebBrowser& control, const std::string& script);
+
+  TempDrive drive;
+  Recorders recorders;
+  TestServer site, yahoo, google, tr;
+  browser::Session session{/*sandbox=*/false};
+  browser::WebKitBrowserFactory browsers{session};
+  app::Context context{app::Settings{site.HostPort(),
+                                     {"p0.invalid", "p1.invalid", "p2.invalid", "p3.invalid", "p4.invalid",
+                                      "p5.invalid"},
+                                     yahoo.HostPort(),
+                                     google.HostPort(),
+                                     tr.HostPort()},
+                       browsers};
+};
+
+}  // namespace testing_support
