@@ -430,8 +430,18 @@ TabSheet::TabSheet(const Glib::ustring& caption)
     : caption_(caption), label_(caption) {
   label_.show();
   signal_map().connect([this] {
-    if (OnShow && pages_leaving == 0) Dispatch(OnShow);
+    if (!shown_with_form_) RunShowEvent();
+    shown_with_form_ = false;
   });
+}
+
+void TabSheet::RunShowEvent() {
+  if (OnShow && pages_leaving == 0) Dispatch(OnShow);
+}
+
+void TabSheet::ShowWithForm() {
+  shown_with_form_ = true;
+  RunShowEvent();
 }
 
 TabSheet::~TabSheet() {

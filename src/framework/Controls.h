@@ -249,9 +249,17 @@ class TabSheet : public Gtk::Overlay {
   // Runs each time the page becomes visible.
   std::function<void()> OnShow;
 
+  // A form about to appear runs the show events of the pages that appear with
+  // it before it maps them; the map that follows then runs nothing more.
+  void ShowWithForm();
+  void EndShowWithForm() { shown_with_form_ = false; }
+
  private:
+  void RunShowEvent();
+
   Glib::ustring caption_;
   Gtk::Label label_;
+  bool shown_with_form_ = false;
 };
 
 class PageControl : public Gtk::Notebook {

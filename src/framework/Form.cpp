@@ -1,9 +1,11 @@
 #include "framework/Form.h"
 
 #include <glibmm/main.h>
+#include <gtkmm/notebook.h>
 #include <gtkmm/stylecontext.h>
 
 #include "framework/Application.h"
+#include "framework/Controls.h"
 #include "framework/Dispatch.h"
 
 namespace fw {
@@ -48,10 +50,36 @@ void Form::DoCreate() {
   if (OnCreate) Dispatch(OnCreate);
 }
 
+namespace {
+
+// The pages that become visible when the form maps: the shown page of each
+// page control on the way, and pages within them.
+void CollectShowingPages(Gtk::Widget& widget, std::vector<TabSheet*>& pages) {
+  if (!widget.get_visible()) return;
+  if (auto* sheet = dynamic_cast<TabSheet*>(&widget)) pages.push_back(sheet);
+  if (auto* notebook = dynamic_cast<Gtk::Notebook*>(&widget)) {
+    if (Gtk::Widget* page = notebook->get_nth_page(notebook->get_current_page()))
+      CollectShowingPages(*page, pages);
+    return;
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+    for (Gtk::Widget* child : container->get_children()) CollectShowingPages(*child, pages);
+}
+
+}  // namespace
+
 void Form::on_show() {
-  // The base handler maps the children, so the first page's show event runs before ours.
-  Gtk::Window::on_show();
+  // The show events run before the window maps, the pages appearing with it
+  // first: what they start, page loads above all, then runs while the window
+  // is being drawn instead of after it.
+  std::vector<TabSheet*> pages;
+  CollectShowingPages(client_, pages);
+  for (TabSheet* page : pages) page->ShowWithForm();
   if (OnShow) Dispatch(OnShow);
+  Gtk::Window::on_show();
+  // A page that a handler swapped out before the map did not map; it must
+  // still run its show event when it is selected later.
+  for (TabSheet* page : pages) page->EndShowWithForm();
 }
 
 void Form::on_hide() {

@@ -21,7 +21,8 @@ class Form : public Gtk::Window {
   ~Form() override;
 
   std::function<void()> OnCreate;
-  // Runs every time the form is shown, after the page shown first in it has run its own show event.
+  // Runs every time the form is shown, before it appears on the screen and
+  // after the pages that appear with it have run their own show events.
   std::function<void()> OnShow;
 
   const Glib::ustring& Caption() const { return caption_; }

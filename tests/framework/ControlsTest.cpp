@@ -248,6 +248,32 @@ TEST_F(FrameworkTest, PageShowRunsEachTimeThePageBecomesVisible) {
   }
 }
 
+TEST_F(FrameworkTest, ShowEventsRunBeforeTheFormIsOnTheScreen) {
+  std::vector<std::string> log;
+  PagesForm form(log);
+  form.one.OnShow = [&] { log.push_back(form.get_mapped() ? "bir mapped" : "bir"); };
+  form.OnShow = [&] { log.push_back(form.get_mapped() ? "form mapped" : "form"); };
+  fwtest::ShowAndWait(form);
+  EXPECT_EQ(log, (std::vector<std::string>{"bir", "form"}));
+
+  // A page that the form's show event selects appears in place of the first
+  // and runs its own show event as it does; the first runs nothing more, and
+  // still runs its event when it is selected later.
+  log.clear();
+  form.hide();
+  form.two.OnShow = [&] { log.push_back(form.get_mapped() ? "iki mapped" : "iki"); };
+  form.OnShow = [&] {
+    log.push_back("form");
+    form.pages.SetActivePageIndex(1);
+  };
+  form.pages.SetActivePageIndex(0);
+  form.show();
+  EXPECT_EQ(log, (std::vector<std::string>{"bir", "form", "iki mapped"}));
+  log.clear();
+  form.pages.SetActivePageIndex(0);
+  EXPECT_EQ(log, (std::vector<std::string>{"bir mapped"}));
+}
+
 TEST_F(FrameworkTest, PageShowDoesNotRunWhileTheNotebookIsBuiltOrDestroyed) {
   std::vector<std::string> log;
   for (int current : {0, 1, 2}) {
