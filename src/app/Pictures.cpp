@@ -19,10 +19,10 @@ void EnsureRegistered() {
   (void)registered;
 }
 
-// SVGs are rasterised at the size asked for, so every size is drawn sharp rather than scaled.
-Glib::RefPtr<Gdk::Pixbuf> Load(const std::string& name, int size) {
+// Drawn from the SVGs at build time at every size the program shows, so each is sharp.
+Glib::RefPtr<Gdk::Pixbuf> Load(const std::string& name) {
   EnsureRegistered();
-  auto pixbuf = Gdk::Pixbuf::create_from_resource(kPrefix + name, size, size, true);
+  auto pixbuf = Gdk::Pixbuf::create_from_resource(kPrefix + name);
   if (!pixbuf->get_has_alpha()) pixbuf = pixbuf->add_alpha(false, 0, 0, 0);
   return pixbuf;
 }
@@ -33,18 +33,20 @@ std::vector<Glib::RefPtr<Gdk::Pixbuf>> FlagPictures() {
   static const std::array<const char*, 6> kFlags = {"us", "nl", "uk", "de", "jp", "ca"};
   std::vector<Glib::RefPtr<Gdk::Pixbuf>> flags;
   flags.reserve(kFlags.size());
-  for (const char* code : kFlags) flags.push_back(Load(std::string("flags/") + code + ".svg", 16));
+  for (const char* code : kFlags) flags.push_back(Load(std::string("flags/") + code + ".png"));
   return flags;
 }
 
 std::vector<Glib::RefPtr<Gdk::Pixbuf>> WindowIcons() {
-  // Drawn once and shared: every window shows the same icon (GTK only reads
-  // it), and otherwise each window, popups included, drew the SVG eight times.
+  // Loaded once and shared: every window shows the same icon (GTK only reads it).
   static const auto* icons = [] {
     static const std::array<int, 8> kSizes = {16, 24, 32, 40, 48, 64, 96, 128};
     auto* drawn = new std::vector<Glib::RefPtr<Gdk::Pixbuf>>;
     drawn->reserve(kSizes.size());
-    for (int size : kSizes) drawn->push_back(Load("icons/ombrivo.svg", size));
+    for (int size : kSizes) {
+      const std::string side = std::to_string(size);
+      drawn->push_back(Load("icons/" + side + "x" + side + "/ombrivo.png"));
+    }
     return drawn;
   }();
   return *icons;
