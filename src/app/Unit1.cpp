@@ -26,12 +26,12 @@ void TForm1::Layout() {
   fw::SetBackground(*this, fw::Color::BtnFace);
 
   // Top panel
-  BitBtn1.SetPicture(fw::ThemePicture("go-previous", 48));
-  BitBtn2.SetPicture(fw::ThemePicture("go-next", 48));
-  BitBtn5.SetPicture(fw::ThemePicture("view-refresh", 48));
-  BitBtn3.SetPicture(fw::ThemePicture("emblem-default", 48));
-  BitBtn4.SetPicture(fw::ThemePicture("process-stop", 48));
-  BitBtn6.SetPicture(fw::ThemePicture("edit-find", 48));
+  BitBtn1.SetThemePicture("go-previous", 48);
+  BitBtn2.SetThemePicture("go-next", 48);
+  BitBtn5.SetThemePicture("view-refresh", 48);
+  BitBtn3.SetThemePicture("emblem-default", 48);
+  BitBtn4.SetThemePicture("process-stop", 48);
+  BitBtn6.SetThemePicture("edit-find", 48);
   fw::Describe(BitBtn1, "Geri", "Geri");
   fw::Describe(BitBtn2, "İleri", "İleri");
   fw::Describe(BitBtn5, "Yenile", "Sayfayı Yenile");

@@ -19,6 +19,10 @@ void InitGtkOnce() {
   static bool done = false;
   if (done) return;
   done = true;
+  // With a font map, fontconfig starts reading its configuration on a thread
+  // of its own; asked for first, that overlaps the display's set-up instead
+  // of holding up the first control that shows text.
+  pango_cairo_font_map_get_default();
   gtk_init(nullptr, nullptr);
   Gtk::Main::init_gtkmm_internals();
   // Without this gtkmm ends the program on an exception leaving a signal slot.

@@ -321,10 +321,30 @@ bool ComboBox::on_key_press_event(GdkEventKey* event) {
 
 void Glyph::SetPicture(const Glib::RefPtr<Gdk::Pixbuf>& picture) {
   picture_ = picture;
+  theme_name_.clear();
   queue_draw();
 }
 
+void Glyph::SetThemePicture(const Glib::ustring& icon_name, int size) {
+  picture_.reset();
+  theme_name_ = icon_name;
+  theme_size_ = size;
+  queue_draw();
+}
+
+void Glyph::LoadThemePicture() const {
+  if (theme_name_.empty()) return;
+  picture_ = ThemePicture(theme_name_, theme_size_);
+  theme_name_.clear();
+}
+
+bool Glyph::HasPicture() const {
+  LoadThemePicture();
+  return static_cast<bool>(picture_);
+}
+
 bool Glyph::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  LoadThemePicture();
   if (!picture_) return false;
   const double width = get_allocated_width(), height = get_allocated_height();
   const double pw = picture_->get_width(), ph = picture_->get_height();

@@ -180,13 +180,20 @@ class ComboBox : public Gtk::Button {
 class Glyph : public Gtk::DrawingArea {
  public:
   void SetPicture(const Glib::RefPtr<Gdk::Pixbuf>& picture);
-  bool HasPicture() const { return static_cast<bool>(picture_); }
+  // The icon theme is read when the picture is first drawn: reading it while
+  // a window is built holds up what the window starts when it is shown.
+  void SetThemePicture(const Glib::ustring& icon_name, int size);
+  bool HasPicture() const;
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
-  Glib::RefPtr<Gdk::Pixbuf> picture_;
+  void LoadThemePicture() const;
+
+  mutable Glib::RefPtr<Gdk::Pixbuf> picture_;
+  mutable Glib::ustring theme_name_;
+  int theme_size_ = 0;
 };
 
 // The desktop icon theme's picture of that name at that size; empty when the theme has none.
@@ -197,6 +204,7 @@ class BitBtn : public Gtk::Button {
  public:
   explicit BitBtn(const Glib::ustring& caption = {});
   void SetPicture(const Glib::RefPtr<Gdk::Pixbuf>& picture);
+  void SetThemePicture(const Glib::ustring& icon_name, int size) { glyph_.SetThemePicture(icon_name, size); }
   const Glyph& Picture() const { return glyph_; }
   // Clicks from code run the handler directly; its errors reach the caller.
   void Click();

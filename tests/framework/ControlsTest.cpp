@@ -408,6 +408,26 @@ TEST_F(FrameworkTest, ThemePictureOfAMissingNameIsEmpty) {
   EXPECT_FALSE(fw::ThemePicture("ombrivo-no-such-icon-name", 16));
 }
 
+TEST_F(FrameworkTest, AThemePictureNamedForAButtonIsThereWhenTheButtonIsDrawn) {
+  const char* name = fw::ThemePicture("document-open", 48) ? "document-open" : "image-missing";
+  fw::Form form;
+  fw::Panel panel;
+  fw::BitBtn named, missing, replaced;
+  form.Client().pack_start(panel, true, true);
+  panel.Place(named, 0, 0, 41, 41);
+  panel.Place(missing, 50, 0, 41, 41);
+  panel.Place(replaced, 100, 0, 41, 41);
+  named.SetThemePicture(name, 48);
+  missing.SetThemePicture("ombrivo-no-such-icon-name", 48);
+  replaced.SetThemePicture("ombrivo-no-such-icon-name", 48);
+  replaced.SetPicture(fw::ThemePicture(name, 16));
+  panel.show_all();
+  fwtest::ShowAndWait(form);
+  EXPECT_TRUE(named.Picture().HasPicture());
+  EXPECT_FALSE(missing.Picture().HasPicture());
+  EXPECT_TRUE(replaced.Picture().HasPicture()) << "the picture given last counts";
+}
+
 TEST_F(FrameworkTest, SpeedButtonTakesNoFocus) {
   fw::Form form;
   fw::Panel panel;
