@@ -29,6 +29,10 @@ PAGES = {
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # The headers and the body go out in two writes; with Nagle's algorithm
+    # the second waits for the client's delayed ACK, up to 40 ms at random,
+    # which is the site's delay and not the browser's.
+    disable_nagle_algorithm = True
 
     def do_GET(self):
         # Taken first: the handler's own work must not count as load time.
