@@ -4,6 +4,7 @@
 #include <gdkmm/screen.h>
 #include <gtkmm/combobox.h>
 #include <gtkmm/cssprovider.h>
+#include <gtkmm/settings.h>
 #include <gtkmm/stylecontext.h>
 
 #include "framework/Controls.h"
@@ -33,6 +34,18 @@ void InstallBaseStyle() {
     .fw-statusbar frame label { padding: 1px 3px; }
   )css");
   Gtk::StyleContext::add_provider_for_screen(screen, css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+
+  // The default theme draws a chosen radio button from an SVG first and the
+  // same picture as PNG second. Loading the SVG renderer when a window first
+  // appears costs more than drawing the rest of it, so the PNG is taken.
+  Glib::ustring theme;
+  Gtk::Settings::get_for_screen(screen)->get_property("gtk-theme-name", theme);
+  if (theme != "Adwaita") return;
+  auto indicators = Gtk::CssProvider::create();
+  indicators->load_from_data(R"css(
+    radio:checked { -gtk-icon-source: -gtk-recolor(url("resource:///org/gtk/libgtk/theme/Adwaita/assets/bullet-symbolic.symbolic.png")); }
+  )css");
+  Gtk::StyleContext::add_provider_for_screen(screen, indicators, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
 void ApplyCss(Gtk::Widget& widget, const std::string& css) {

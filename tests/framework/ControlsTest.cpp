@@ -2,7 +2,9 @@
 #include <atkmm/object.h>
 #include <gtk/gtk.h>
 #include <gtkmm/cellview.h>
+#include <gtkmm/settings.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,31 @@ TEST_F(FrameworkTest, RadioJoinedToAGroupLaterBehavesTheSame) {
   log.push_back("returned");
   first.Check();
   EXPECT_EQ(log, (std::vector<std::string>{"second, first off", "returned", "first"}));
+}
+
+TEST_F(FrameworkTest, AChosenRadioButtonIsDrawnWithoutTheSvgRenderer) {
+  Glib::ustring theme;
+  Gtk::Settings::get_default()->get_property("gtk-theme-name", theme);
+  if (theme != "Adwaita") GTEST_SKIP() << "the theme is " << theme.raw();
+  const auto svg_loader_mapped = [] {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+      if (line.find("pixbufloader-svg") != std::string::npos) return true;
+    return false;
+  };
+  ASSERT_FALSE(svg_loader_mapped()) << "loaded before the form was shown";
+  fw::Form form;
+  RadioPair radios;
+  fw::Panel panel;
+  form.Client().pack_start(panel, true, true);
+  panel.Place(radios.normal, 0, 0, 113, 17);
+  panel.Place(radios.proxy, 120, 0, 113, 17);
+  panel.show_all();
+  ASSERT_TRUE(radios.normal.Checked());
+  fwtest::ShowAndWait(form);
+  SpinFor(std::chrono::milliseconds(100));
+  EXPECT_FALSE(svg_loader_mapped());
 }
 
 TEST_F(FrameworkTest, RadioUserClickRunsTheHandlerOnce) {
