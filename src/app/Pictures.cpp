@@ -40,7 +40,7 @@ std::vector<Glib::RefPtr<Gdk::Pixbuf>> FlagPictures() {
 std::vector<Glib::RefPtr<Gdk::Pixbuf>> WindowIcons() {
   // Loaded once and shared: every window shows the same icon (GTK only reads it).
   static const auto* icons = [] {
-    static const std::array<int, 8> kSizes = {16, 24, 32, 40, 48, 64, 96, 128};
+    static constexpr std::array kSizes{OMBRIVO_WINDOW_ICON_SIZES};
     auto* drawn = new std::vector<Glib::RefPtr<Gdk::Pixbuf>>;
     drawn->reserve(kSizes.size());
     for (int size : kSizes) {
