@@ -10,6 +10,7 @@ int main() {
   browser::Session session(/*sandbox=*/true);
   browser::WebKitBrowserFactory browsers(session);
   app::Context context{app::Settings::FromBuild(), browsers};
+  session.SetProgramHosts(app::ProgramHosts(context.settings));
   session.PrefetchHost(app::HomeAddress(context.settings));
   app::CreateForms(Application, context);
   Application.Run();

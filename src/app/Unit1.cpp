@@ -157,6 +157,12 @@ void TForm1::BindEvents() {
     Browser(tab).OnLocationChange = [this, tab] { SyncTimer(tab).Wake(); };
   }
   Edit1.signal_changed().connect([this] { WakeSyncTimers(); });
+  // Load progress comes straight from the controls' events, so it keeps no
+  // sleeping sync timer awake.
+  for (int tab = 1; tab <= 5; ++tab)
+    Browser(tab).OnProgressChange = [this, tab] {
+      if (tab == ActiveTab()) ShowLoadProgress();
+    };
   RadioButton1.signal_toggled().connect([this] { WakeSyncTimers(); });
   StringGrid1.OnChange = [this] { WakeSyncTimers(); };
 }
@@ -238,7 +244,10 @@ void TForm1::BitBtn3Click() {
 void TForm1::TabShown(int tab) {
   for (int other = 1; other <= 5; ++other) SyncTimer(other).SetEnabled(other == tab);
   Edit2.SetText(fw::IntToStr(tab));
+  ShowLoadProgress();
 }
+
+void TForm1::ShowLoadProgress() { Edit1.set_progress_fraction(Browser(ActiveTab()).LoadProgress()); }
 
 void TForm1::Timer1Timer() {
   for (int tab = 1; tab <= 5; ++tab) Sheet(tab).SetCaption(Browser(tab).LocationName());

@@ -34,6 +34,7 @@ TForm3::TForm3(Context& context) : WebBrowser1(context.browsers.Create()), conte
 
   WebBrowser1->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser1NewWindow2(target, cancel); };
   Timer1.OnTimer = [this] { Timer1Timer(); };
+  WebBrowser1->OnProgressChange = [this] { Edit1.set_progress_fraction(WebBrowser1->LoadProgress()); };
   SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
   SpeedButton2.OnClick = [this] { SpeedButton2Click(); };
   SpeedButton3.OnClick = [this] { SpeedButton3Click(); };

@@ -24,6 +24,7 @@ class FakeBrowser : public WebBrowser {
   Glib::ustring LocationName() const override;
   Glib::ustring LocationURL() const override;
   std::unique_ptr<Document> GetDocument() override;
+  double LoadProgress() const override { return progress; }
 
   // What was asked, in order: "Navigate <url>", "GoBack", "Refresh", ...
   std::vector<std::string> log;
@@ -38,6 +39,9 @@ class FakeBrowser : public WebBrowser {
   bool html_document = true;
   std::string markup;
   std::int32_t save_result = 0;
+  // What LoadProgress reads; SetProgress tells the windows, as the engine does.
+  double progress = 0;
+  void SetProgress(double fraction);
 
   // Tells the windows that `title` or `url` changed, as the engine does.
   void Changed();

@@ -59,6 +59,8 @@ class WebBrowser {
   virtual Glib::ustring LocationURL() const = 0;
   // Empty while the control holds no document.
   virtual std::unique_ptr<Document> GetDocument() = 0;
+  // How far the load under way has come, from 0 to 1; 0 while nothing loads.
+  virtual double LoadProgress() const = 0;
 
   // A page asks for a new window. The handler stores into `target` the
   // control that must receive the new page, or leaves it empty to follow the
@@ -69,6 +71,8 @@ class WebBrowser {
   // The page's title or address has changed, so LocationName or LocationURL
   // may read differently now. Lets a window that polls them sleep meanwhile.
   std::function<void()> OnLocationChange;
+  // LoadProgress may read differently now: a load started, went on or ended.
+  std::function<void()> OnProgressChange;
 };
 
 // Makes the controls of the windows: the real engine in the program, the test double in tests.

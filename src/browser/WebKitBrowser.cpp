@@ -7,6 +7,9 @@
 #include <cstring>
 #include <type_traits>
 
+#include "browser/ContextMenu.h"
+#include "browser/Downloads.h"
+#include "browser/ErrorPages.h"
 #include "framework/Dispatch.h"
 
 namespace browser {
@@ -45,6 +48,13 @@ struct ViewSignal<Method> {
     }
   }
 };
+
+// The engine writes "http://host" as "http://host/".
+bool SameAddress(std::string a, std::string b) {
+  if (!a.empty() && a.back() == '/') a.pop_back();
+  if (!b.empty() && b.back() == '/') b.pop_back();
+  return a == b;
+}
 
 bool IsHtml(WebKitWebResource* resource) {
   WebKitURIResponse* response = webkit_web_resource_get_response(resource);
@@ -132,9 +142,16 @@ Session::Session(bool sandbox) {
   settings_.reset(webkit_settings_new());
   // Pages open their windows from script, not only from a click.
   webkit_settings_set_javascript_can_open_windows_automatically(settings_.get(), TRUE);
+  // Sites answer in Turkish whatever the desktop's language.
+  const char* const languages[] = {"tr-TR", "tr", nullptr};
+  webkit_web_context_set_preferred_languages(context_.get(), languages);
+  downloads_ = std::make_unique<browser::Downloads>(context_.get());
 }
 
+Session::~Session() = default;
+
 void Session::PrefetchHost(const std::string& address) {
+  if (pages_.PageAt(AddressToLoad(address))) return;  // served here: nothing to look up
   GUri* uri = g_uri_parse(AddressToLoad(address).c_str(), G_URI_FLAGS_NONE, nullptr);
   if (!uri) return;  // Nothing to look up in an address that does not parse.
   if (const char* host = g_uri_get_host(uri); host && *host) webkit_web_context_prefetch_dns(context_.get(), host);
@@ -173,6 +190,53 @@ void WebKitBrowser::ConnectViewSignals() {
   g_signal_connect(view_, "load-changed", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadChanged>::Handle), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLocationChanged>::Handle), this);
   g_signal_connect(view_, "notify::uri", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLocationChanged>::Handle), this);
+  g_signal_connect(view_, "load-failed", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadFailed>::Handle), this);
+  g_signal_connect(view_, "load-failed-with-tls-errors",
+                   G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadFailedWithTlsErrors>::Handle), this);
+  g_signal_connect(view_, "context-menu", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnContextMenu>::Handle), this);
+  g_signal_connect(view_, "notify::estimated-load-progress",
+                   G_CALLBACK(&ViewSignal<&WebKitBrowser::OnProgressChanged>::Handle), this);
+  g_signal_connect(view_, "notify::is-loading", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnProgressChanged>::Handle),
+                   this);
+}
+
+void WebKitBrowser::OnProgressChanged(GParamSpec*) {
+  if (OnProgressChange) OnProgressChange();
+}
+
+double WebKitBrowser::LoadProgress() const {
+  if (!view_ || !webkit_web_view_is_loading(view_)) return 0;
+  return webkit_web_view_get_estimated_load_progress(view_);
+}
+
+void WebKitBrowser::ShowOwnPage(const std::string& html, const std::string& uri, OwnPage kind) {
+  pending_own_uri_ = uri;
+  pending_own_ = kind;
+  webkit_web_view_load_alternate_html(&EnsureView(), html.c_str(), uri.c_str(), nullptr);
+}
+
+int WebKitBrowser::OnLoadFailed(int, const char* uri, GError* error) {
+  if (!IsShownFailure(error->domain, error->code)) return FALSE;
+  // A reserved host reached by a link or a step in the history: its page, not an error.
+  if (auto page = session_.Pages().PageAt(uri)) {
+    ShowOwnPage(*page, uri, OwnPage::BuiltIn);
+    return TRUE;
+  }
+  ShowOwnPage(session_.Pages().IsProxyAddress(uri) ? ProxyErrorPage(uri)
+                                                  : ErrorPage(uri, FailureReason(error->domain, error->code)),
+              uri, OwnPage::Error);
+  return TRUE;
+}
+
+int WebKitBrowser::OnLoadFailedWithTlsErrors(const char* uri, GTlsCertificate*, unsigned) {
+  // No way round an untrusted certificate is offered, on the page or elsewhere.
+  ShowOwnPage(CertificatePage(uri), uri, OwnPage::Error);
+  return TRUE;
+}
+
+int WebKitBrowser::OnContextMenu(WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*) {
+  TranslateContextMenu(menu);
+  return FALSE;
 }
 
 void WebKitBrowser::OnLocationChanged(GParamSpec*) {
@@ -181,8 +245,13 @@ void WebKitBrowser::OnLocationChanged(GParamSpec*) {
 
 void WebKitBrowser::OnLoadChanged(int load_event) {
   if (load_event != WEBKIT_LOAD_COMMITTED) return;
-  // None for about:blank: it has nothing to save.
-  WebKitWebResource* resource = webkit_web_view_get_main_resource(view_);
+  const char* uri = webkit_web_view_get_uri(view_);
+  own_page_ = uri && SameAddress(pending_own_uri_, uri) ? pending_own_ : OwnPage::None;
+  pending_own_ = OwnPage::None;
+  pending_own_uri_.clear();
+  // None for about:blank, which has nothing to save, nor for a page of ours:
+  // the site's page was never shown.
+  WebKitWebResource* resource = own_page_ == OwnPage::None ? webkit_web_view_get_main_resource(view_) : nullptr;
   document_.reset(resource ? WEBKIT_WEB_RESOURCE(g_object_ref(resource)) : nullptr);
 }
 
@@ -202,7 +271,10 @@ GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction*) {
 
 void WebKitBrowser::Navigate(const Glib::ustring& url) {
   // The engine refuses an address without a scheme instead of guessing one.
-  webkit_web_view_load_uri(&EnsureView(), AddressToLoad(url).c_str());
+  const std::string address = AddressToLoad(url);
+  pending_own_ = OwnPage::None;
+  if (auto page = session_.Pages().PageAt(address)) return ShowOwnPage(*page, address, OwnPage::BuiltIn);
+  webkit_web_view_load_uri(&EnsureView(), address.c_str());
 }
 
 void WebKitBrowser::GoBack() {
@@ -216,7 +288,11 @@ void WebKitBrowser::GoForward() {
   webkit_web_view_go_forward(view_);
 }
 
-void WebKitBrowser::Refresh() { webkit_web_view_reload(&EnsureView()); }
+void WebKitBrowser::Refresh() {
+  // A page of the program's own is as it was; reloading it would ask the network for a reserved name.
+  if (own_page_ == OwnPage::BuiltIn && !webkit_web_view_is_loading(view_)) return;
+  webkit_web_view_reload(&EnsureView());
+}
 
 void WebKitBrowser::Stop() { webkit_web_view_stop_loading(&EnsureView()); }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "browser/BuiltInPages.h"
 #include "browser/WebBrowser.h"
 
 typedef struct _WebKitWebContext WebKitWebContext;
@@ -14,8 +15,15 @@ typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitNavigationAction WebKitNavigationAction;
 typedef struct _GParamSpec GParamSpec;
 typedef struct _WebKitWebResource WebKitWebResource;
+typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
+typedef struct _WebKitContextMenu WebKitContextMenu;
+typedef struct _WebKitHitTestResult WebKitHitTestResult;
+typedef struct _GTlsCertificate GTlsCertificate;
+typedef struct _GError GError;
 
 namespace browser {
+
+class Downloads;
 
 // Drops the reference a handle holds on a GObject.
 struct GObjectUnref {
@@ -30,6 +38,7 @@ class Session {
  public:
   // `sandbox` confines the web processes; it must be decided before the first one starts.
   explicit Session(bool sandbox);
+  ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -41,9 +50,16 @@ class Session {
   // being built, instead of at the first load.
   void PrefetchHost(const std::string& address);
 
+  // The hosts of the build, for the pages the program serves itself.
+  void SetProgramHosts(ProgramHosts hosts) { pages_.SetHosts(std::move(hosts)); }
+  const BuiltInPages& Pages() const { return pages_; }
+  browser::Downloads& Downloads() { return *downloads_; }
+
  private:
   GObjectPtr<WebKitWebContext> context_;
   GObjectPtr<WebKitSettings> settings_;
+  BuiltInPages pages_;
+  std::unique_ptr<browser::Downloads> downloads_;
 };
 
 class WebKitBrowser : public WebBrowser {
@@ -62,6 +78,7 @@ class WebKitBrowser : public WebBrowser {
   Glib::ustring LocationName() const override;
   Glib::ustring LocationURL() const override;
   std::unique_ptr<Document> GetDocument() override;
+  double LoadProgress() const override;
 
   // The engine's view; null until the first operation or a page's request for a window brings it into being.
   WebKitWebView* View() const { return view_; }
@@ -75,6 +92,16 @@ class WebKitBrowser : public WebBrowser {
   void OnLocationChanged(GParamSpec* property);
   // `load_event` is a WebKitLoadEvent, an int to the C calling convention.
   void OnLoadChanged(int load_event);
+  int OnLoadFailed(int load_event, const char* uri, GError* error);
+  // `errors` is a GTlsCertificateFlags.
+  int OnLoadFailedWithTlsErrors(const char* uri, GTlsCertificate* certificate, unsigned errors);
+  int OnContextMenu(WebKitContextMenu* menu, GdkEvent* event, WebKitHitTestResult* hit);
+  void OnProgressChanged(GParamSpec* property);
+
+  enum class OwnPage { None, BuiltIn, Error };
+  // Shows a page of ours at `uri`: a load the engine commits like any other,
+  // whose document is the program's, not the site's, and is never saved.
+  void ShowOwnPage(const std::string& html, const std::string& uri, OwnPage kind);
 
   Session& session_;
   Gtk::Box box_;
@@ -83,6 +110,10 @@ class WebKitBrowser : public WebBrowser {
   // The page on show. The engine's own main resource moves to a new load
   // before that load commits, and stays there when the load is stopped.
   GObjectPtr<WebKitWebResource> document_;
+  // The page of ours asked for and not committed yet, and the one on show.
+  std::string pending_own_uri_;
+  OwnPage pending_own_ = OwnPage::None;
+  OwnPage own_page_ = OwnPage::None;
 };
 
 class WebKitBrowserFactory : public BrowserFactory {

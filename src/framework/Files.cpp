@@ -13,6 +13,16 @@
 
 namespace fw {
 
+Glib::ustring PlainFileName(const Glib::ustring& text) {
+  Glib::ustring name;
+  for (gunichar c : text) {
+    const bool refused = c < 32 || c == '\\' || c == '/' || c == ':' || c == '*' || c == '?' ||
+                         c == '"' || c == '<' || c == '>' || c == '|';
+    name.push_back(refused ? static_cast<gunichar>(kFileNameReplacement) : c);
+  }
+  return name;
+}
+
 FileStream::FileStream(const Glib::ustring& path, FileMode) : path_(path) {
   const std::string local = MapPath(path);
   fd_ = g_open(local.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -6,6 +6,11 @@
 
 namespace fw {
 
+// A text as one plain file-name component: each character a file name may
+// not hold (codes 0 to 31, \ / : * ? " < > |) becomes kFileNameReplacement.
+inline constexpr char kFileNameReplacement = '_';
+Glib::ustring PlainFileName(const Glib::ustring& text);
+
 enum class FileMode {
   // Made, or emptied when it exists; opened for reading and writing.
   Create,

@@ -79,11 +79,16 @@ TempDir::~TempDir() {
 TempDrive::TempDrive() : previous_(fw::DriveRoot()) { fw::SetDriveRoot(dir_.Path()); }
 TempDrive::~TempDrive() { fw::SetDriveRoot(previous_); }
 
-TestServer::TestServer() {
-  server_ = soup_server_new(nullptr, nullptr);
+TestServer::TestServer(GTlsCertificate* certificate) {
+  server_ = SOUP_SERVER(g_object_new(SOUP_TYPE_SERVER, "tls-certificate", certificate, nullptr));
   soup_server_add_handler(server_, nullptr, &TestServer::OnRequest, this, nullptr);
   GError* error = nullptr;
-  if (!soup_server_listen_local(server_, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
+  int options = SOUP_SERVER_LISTEN_IPV4_ONLY;
+  if (certificate) {
+    options |= SOUP_SERVER_LISTEN_HTTPS;
+    scheme_ = "https";
+  }
+  if (!soup_server_listen_local(server_, 0, static_cast<SoupServerListenOptions>(options), &error)) {
     std::string message = error->message;
     g_error_free(error);
     throw std::runtime_error("test server: " + message);
@@ -103,7 +108,7 @@ void TestServer::Page(const std::string& path, const std::string& body, const st
 }
 
 std::string TestServer::HostPort() const { return "127.0.0.1:" + std::to_string(port_); }
-std::string TestServer::Url(const std::string& path) const { return "http://" + HostPort() + path; }
+std::string TestServer::Url(const std::string& path) const { return scheme_ + "://" + HostPort() + path; }
 
 int TestServer::Hits(const std::string& path) const {
   int n = 0;
@@ -119,8 +124,15 @@ void TestServer::OnRequest(SoupServer*, SoupServerMessage* msg, const char* path
   // The raw path, as the client sent it (still percent-encoded).
   const char* raw_path = g_uri_get_path(uri);
   const char* query = g_uri_get_query(uri);
-  Request request{raw_path ? raw_path : path, query ? query : ""};
+  Request request{raw_path ? raw_path : path, query ? query : "", {}};
+  soup_message_headers_foreach(
+      soup_server_message_get_request_headers(msg),
+      [](const char* name, const char* value, gpointer headers) {
+        (*static_cast<std::map<std::string, std::string>*>(headers))[name] = value;
+      },
+      &request.headers);
   self->requests_.push_back(request);
+  if (self->raw_ && self->raw_(msg, request.path)) return;
   Response response;
   auto it = self->pages_.find(request.path);
   if (it != self->pages_.end()) {

@@ -99,7 +99,8 @@ class TestServer {
   };
   using Handler = std::function<Response(const std::string& path, const std::string& query)>;
 
-  TestServer();
+  // With a certificate it speaks HTTPS only.
+  explicit TestServer(GTlsCertificate* certificate = nullptr);
   ~TestServer();
   TestServer(const TestServer&) = delete;
   TestServer& operator=(const TestServer&) = delete;
@@ -109,15 +110,20 @@ class TestServer {
             const std::string& content_type = "text/html; charset=utf-8");
   // Answers every path that no page matches.
   void Fallback(Handler handler) { fallback_ = std::move(handler); }
+  // Sees every request first and answers it itself when it returns true: to
+  // pause, break off or drop the connection.
+  using RawHandler = std::function<bool(SoupServerMessage* message, const std::string& path)>;
+  void Raw(RawHandler handler) { raw_ = std::move(handler); }
 
   // "127.0.0.1:PORT"
   std::string HostPort() const;
-  // "http://127.0.0.1:PORT" + path
+  // "http://127.0.0.1:PORT" + path ("https://" with a certificate)
   std::string Url(const std::string& path) const;
 
   struct Request {
     std::string path;
     std::string query;  // as sent, still encoded; empty when none
+    std::map<std::string, std::string> headers;  // by name as sent
   };
   const std::vector<Request>& Requests() const { return requests_; }
   int Hits(const std::string& path) const;
@@ -129,6 +135,8 @@ class TestServer {
   int port_ = 0;
   std::map<std::string, Response> pages_;
   Handler fallback_;
+  RawHandler raw_;
+  std::string scheme_ = "http";
   std::vector<Request> requests_;
 };
 
