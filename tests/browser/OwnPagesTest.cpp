@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Engine.h"
+#include "NetworkTrap.h"
 #include "Support.h"
 #include "browser/BuiltInPages.h"
 #include "browser/ContextMenu.h"
@@ -203,19 +204,8 @@ TEST_F(OwnPagesTest, AStoppedLoadIsNoFailure) {
   EXPECT_EQ(control.LocationURL(), server.Url("/a"));
 }
 
-// Every request the engine makes goes to this server instead of the network.
-struct NetworkTrap {
-  explicit NetworkTrap(WebKitWebContext* context) {
-    WebKitNetworkProxySettings* settings =
-        webkit_network_proxy_settings_new(("http://" + proxy.HostPort()).c_str(), nullptr);
-    webkit_web_context_set_network_proxy_settings(context, WEBKIT_NETWORK_PROXY_MODE_CUSTOM, settings);
-    webkit_network_proxy_settings_free(settings);
-  }
-  TestServer proxy;
-};
-
 TEST_F(OwnPagesTest, ReservedHostsGetOurPagesWithoutAskingTheNetwork) {
-  NetworkTrap trap(engine.session.Context());
+  testing_support::NetworkTrap trap(engine.session.Context());
   struct Row {
     const char* address;
     const char* url;
