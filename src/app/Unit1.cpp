@@ -23,7 +23,7 @@ void TForm1::Layout() {
   SetClientSize(1039, 627);
   SetBorderStyle(fw::BorderStyle::Sizeable);
   set_icon_list(pictures::WindowIcons());
-  fw::SetBackground(*this, fw::Color::BtnFace);
+  fw::SetColors(*this, fw::Color::BtnFace, fw::Color::WindowText);
 
   // Top panel
   BitBtn1.SetThemePicture("go-previous", 48);
@@ -41,12 +41,13 @@ void TForm1::Layout() {
 
   Edit1.SetCharCase(fw::Edit::CharCase::Lower);
   Edit1.SetText(HomeAddress(context_.settings));
+  // Maroon is the design's own: the face under it stays light in a dark theme.
   fw::SetFont(Edit1, {"MS Sans Serif", 14, true, fw::Color::Maroon});
-  fw::SetBackground(Edit1, fw::Color::BtnFace);
+  fw::SetColors(Edit1, fw::Color::LightFace, fw::Color::Maroon);
   fw::Describe(Edit1, "Adres", "Dolaşmak İstediğiniz Adresi Buraya Yazınız");
 
   Edit4.SetText("Aranacak Kelime");
-  fw::SetBackground(Edit4, fw::Color::BtnFace);
+  fw::SetColors(Edit4, fw::Color::BtnFace, fw::Color::WindowText);
   fw::Describe(Edit4, "Arama", "Aramak İstediğiniz Kelimeleri Yazınız");
 
   fw::Describe(SpeedButton1, "Kaydetme Seçenekleri", "Sayfayı Kaydetme Seçenekleri");
@@ -92,7 +93,7 @@ void TForm1::Layout() {
   Panel1.set_size_request(-1, 65);
 
   // Page area
-  fw::SetBackground(Panel2, fw::Color::Navy);
+  fw::SetColors(Panel2, fw::Color::Navy, fw::Color::White);
   Panel2.Fill(PageControl1);
   for (int tab = 1; tab <= 5; ++tab) {
     Sheet(tab).Fill(Browser(tab).Widget());

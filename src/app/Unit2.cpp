@@ -24,7 +24,8 @@ TForm2::TForm2(Context& context)
   // short rather than let the strip grow over the page.
   Panel4.set_ellipsize(Pango::ELLIPSIZE_END);
   fw::ApplyCss(Panel4, "font-stretch: condensed;");
-  fw::SetBackground(Panel4, fw::Color::BtnFace);
+  fw::OwnLooks(Panel4);
+  fw::SetColors(Panel4, fw::Color::BtnFace, fw::Color::WindowText);
   top_.add(WebBrowser1->Widget());
   top_.add_overlay(Panel4);
   Panel1.Fill(top_);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "framework/Dispatch.h"
+#include "framework/Style.h"
 #include "framework/Text.h"
 #include "framework/TextBuffer.h"
 
@@ -44,6 +45,7 @@ void SetLabelText(Gtk::Label& label, const Glib::ustring& text) {
 // ---------------------------------------------------------------- Edit
 
 Edit::Edit() : Gtk::Entry(CreateUnboundedTextBuffer()) {
+  OwnLooks(*this);
   // GTK gives an entry room for a default number of characters; here the layout decides.
   set_width_chars(1);
 }
@@ -145,10 +147,12 @@ bool Edit::on_key_press_event(GdkEventKey* event) {
 
 RadioButton::RadioButton(Gtk::RadioButton::Group& group, const Glib::ustring& caption)
     : Gtk::RadioButton(group, caption) {
+  OwnLooks(*this);
   signal_toggled().connect(sigc::mem_fun(*this, &RadioButton::Toggled));
 }
 
 RadioButton::RadioButton(const Glib::ustring& caption) : Gtk::RadioButton(caption) {
+  OwnLooks(*this);
   signal_toggled().connect(sigc::mem_fun(*this, &RadioButton::Toggled));
 }
 
@@ -186,6 +190,7 @@ Glib::RefPtr<Gdk::Pixbuf> ImageList::Get(int index) const {
 // ---------------------------------------------------------------- ComboBoxEx
 
 ComboBoxEx::ComboBoxEx() : Gtk::ComboBox(true) {
+  OwnLooks(*this);
   store_ = Gtk::ListStore::create(columns_);
   set_model(store_);
   set_entry_text_column(columns_.caption);
@@ -232,6 +237,8 @@ Glib::ustring ComboBoxEx::Text() const { return const_cast<ComboBoxEx*>(this)->g
 // ---------------------------------------------------------------- ComboBox
 
 ComboBox::ComboBox() : store_(Gtk::ListStore::create(columns_)), arrow_(), popover_(*this) {
+  OwnLooks(*this);
+  OwnLooks(view_);
   label_.set_xalign(0);
   label_.set_ellipsize(Pango::ELLIPSIZE_END);
   arrow_.set_from_icon_name("pan-down-symbolic", Gtk::ICON_SIZE_BUTTON);
@@ -368,6 +375,7 @@ Glib::RefPtr<Gdk::Pixbuf> ThemePicture(const Glib::ustring& icon_name, int size)
 }
 
 BitBtn::BitBtn(const Glib::ustring& caption) : caption_(caption) {
+  OwnLooks(*this);
   add(box_);
   if (caption.empty()) {
     box_.pack_start(glyph_, true, true);
@@ -391,6 +399,7 @@ void BitBtn::on_clicked() {
 }
 
 SpeedButton::SpeedButton(const Glib::ustring& caption, bool flat) : Gtk::Button(caption) {
+  OwnLooks(*this);
   set_can_focus(false);
   set_focus_on_click(false);
   if (flat) set_relief(Gtk::RELIEF_NONE);
@@ -448,6 +457,7 @@ int pages_leaving = 0;
 
 TabSheet::TabSheet(const Glib::ustring& caption)
     : caption_(caption), label_(caption) {
+  OwnLooks(label_);
   label_.show();
   signal_map().connect([this] {
     if (!shown_with_form_) RunShowEvent();
@@ -492,6 +502,7 @@ void TabSheet::Place(Gtk::Widget& child, int left, int top, int width, int heigh
 }
 
 PageControl::PageControl() {
+  get_style_context()->add_class("fw-pages");
   set_scrollable(false);
   set_show_border(false);
 }
@@ -505,6 +516,7 @@ void PageControl::AddPage(TabSheet& page) {
 
 StatusBar::StatusBar(const std::vector<PanelSpec>& panels) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL) {
   get_style_context()->add_class("fw-statusbar");
+  OwnLooks(*this);
   for (size_t i = 0; i < panels.size(); ++i) {
     auto frame = std::make_unique<Gtk::Frame>();
     auto label = std::make_unique<Gtk::Label>();
@@ -532,6 +544,7 @@ void StatusBar::SetPanelText(int index, const Glib::ustring& text) {
 }
 
 StringGrid::StringGrid(int cols, int rows, int col_width, int row_height) : cols_(cols), rows_(rows) {
+  OwnLooks(*this);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) {
       auto cell = std::make_unique<Gtk::Label>();

@@ -16,6 +16,8 @@
 #include "browser/ContextMenu.h"
 #include "browser/Downloads.h"
 #include "browser/ErrorPages.h"
+#include "framework/Controls.h"
+#include "framework/Form.h"
 
 namespace {
 
@@ -435,3 +437,78 @@ TEST_F(DownloadTest, ABrokenTransferLeavesNoPartialFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first widget under `widget`, internal parts included, that `match` picks.
+GtkWidget* Find(GtkWidget* widget, const std::function<bool(GtkWidget*)>& match) {
+  if (match(widget)) return widget;
+  GtkWidget* found = nullptr;
+  if (GTK_IS_CONTAINER(widget)) {
+    std::pair<const std::function<bool(GtkWidget*)>*, GtkWidget**> search{&match, &found};
+    gtk_container_forall(
+        GTK_CONTAINER(widget),
+        [](GtkWidget* child, gpointer data) {
+          auto* s = static_cast<std::pair<const std::function<bool(GtkWidget*)>*, GtkWidget**>*>(data);
+          if (!*s->second) *s->second = Find(child, *s->first);
+        },
+        &search);
+  }
+  return found;
+}
+
+int FontSize(GtkWidget* widget) {
+  PangoFontDescription* font = nullptr;
+  gtk_style_context_get(gtk_widget_get_style_context(widget), gtk_widget_get_state_flags(widget), "font", &font,
+                        nullptr);
+  const int size = pango_font_description_get_size(font);
+  pango_font_description_free(font);
+  return size;
+}
+
+int PaddingLeft(GtkWidget* widget) {
+  GtkBorder padding{};
+  gtk_style_context_get_padding(gtk_widget_get_style_context(widget), gtk_widget_get_state_flags(widget), &padding);
+  return padding.left;
+}
+
+}  // namespace
+
+TEST(EngineDialogs, KeepTheThemesSizesInsideTheProgramsWindows) {
+  Engine engine;
+  TestServer server;
+  server.Page("/", "<html><body><script>setTimeout(() => alert('Uyarı metni'), 0)</script></body></html>");
+  fw::Form form;
+  fw::PageControl pages;
+  fw::TabSheet sheet("Sayfa");
+  browser::WebKitBrowser control(engine.session);
+  sheet.Fill(control.Widget());
+  pages.AddPage(sheet);
+  form.Client().pack_start(pages, true, true);
+  form.set_default_size(600, 400);
+  form.show_all();
+  control.Navigate(server.Url("/"));
+  GtkWidget* text = nullptr;
+  ASSERT_TRUE(SpinUntil([&] {
+    text = control.View() ? Find(GTK_WIDGET(control.View()), [](GtkWidget* w) {
+      return GTK_IS_LABEL(w) && std::string(gtk_label_get_text(GTK_LABEL(w))) == "Uyarı metni";
+    })
+                          : nullptr;
+    return text != nullptr;
+  }));
+  GtkWidget* button = Find(GTK_WIDGET(control.View()), [](GtkWidget* w) { return GTK_IS_BUTTON(w); });
+  ASSERT_NE(button, nullptr);
+
+  // A label in a window of no form of ours has the theme's own font.
+  Gtk::Window plain;
+  Gtk::Box box(Gtk::ORIENTATION_VERTICAL);
+  Gtk::Label label("metin");
+  box.add(label);
+  plain.add(box);
+  plain.show_all();
+  EXPECT_EQ(FontSize(text), FontSize(GTK_WIDGET(label.gobj())));
+  // The theme pads a dialog's buttons its own way; our small controls have none.
+  EXPECT_GT(PaddingLeft(button), 0);
+  // Our own controls beside it keep their small sizes.
+  EXPECT_EQ(FontSize(GTK_WIDGET(sheet.TabLabel().gobj())), 8 * PANGO_SCALE);
+}
