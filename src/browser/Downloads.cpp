@@ -86,8 +86,8 @@ int Downloads::OnDecideDestination(WebKitDownload* download, const char* suggest
     job.name = PlainName(suggested ? suggested : "");
     const std::string& folder = job.owner->folder_;
     const fw::MsgResult answer =
-        fw::MessageBox("“" + job.name + "” dosyası bu pencerede gösterilemiyor. İndirilenler klasörüne (" +
-                           folder + ") kaydedilsin mi?",
+        fw::MessageBox("“" + job.name + "” dosyası bu pencerede gösterilemiyor. “" + folder +
+                           "” klasörüne kaydedilsin mi?",
                        kCaption, fw::MsgButtons::YesNo, fw::MsgIcon::Question);
     if (answer != fw::MsgResult::Yes) {
       job.refused = true;

@@ -22,7 +22,7 @@ std::string OwnPage(const std::string& title, const std::string& body) {
          "body { font-family: sans-serif; margin: 3em auto; max-width: 42em; padding: 0 1em;"
          " line-height: 1.5; background: Canvas; color: CanvasText; }"
          "h1 { font-size: 1.6em; font-weight: normal; }"
-         ".address { font-family: monospace; word-break: break-all; }"
+         ".address { font-family: monospace; overflow-wrap: anywhere; }"
          "</style></head><body><h1>" +
          Escaped(title) + "</h1>" + body + "</body></html>";
 }

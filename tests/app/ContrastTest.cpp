@@ -115,6 +115,11 @@ class ContrastTest : public AppFixture, public ::testing::WithParamInterface<boo
 TEST_P(ContrastTest, EveryTextOfTheFourWindowsIsReadable) {
   for (fw::Form* form : std::vector<fw::Form*>{context.Form1, context.Form2, context.Form3, context.Form4}) {
     SCOPED_TRACE(form->Caption().raw());
+    std::vector<Gtk::Widget*> texts;
+    CollectTexts(GTK_WIDGET(form->gobj()), texts);
+    // The text itself is measured, not the theme's selection over it.
+    for (Gtk::Widget* text : texts)
+      if (auto* entry = dynamic_cast<Gtk::Entry*>(text)) entry->select_region(0, 0);
     // Measured once the window has been laid out and drawn on the screen.
     bool drawn = false;
     sigc::connection draw = form->signal_draw().connect([&](const Cairo::RefPtr<Cairo::Context>&) {
@@ -127,8 +132,6 @@ TEST_P(ContrastTest, EveryTextOfTheFourWindowsIsReadable) {
     const Snapshot shot(*form);
     const double face = Luminance(shot.At(form->get_allocated_width() - 2, 2));
     EXPECT_TRUE(GetParam() ? face < 0.2 : face > 0.6) << face;  // the theme asked for is the one drawn
-    std::vector<Gtk::Widget*> texts;
-    CollectTexts(GTK_WIDGET(form->gobj()), texts);
     EXPECT_FALSE(texts.empty());
     for (Gtk::Widget* text : texts) {
       const double contrast = TextContrast(shot, *text, *form);
