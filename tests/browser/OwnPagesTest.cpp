@@ -317,10 +317,10 @@ TEST(ContextMenu, EngineItemsSpeakTurkishAndKeepTheirActions) {
 
   GList* translated = webkit_context_menu_get_items(menu);
   ASSERT_EQ(g_list_length(translated), items.size() + 2);  // the submenu first, our own item last
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   auto label = [](WebKitContextMenuItem* item) {
     return std::string(gtk_action_get_label(webkit_context_menu_item_get_action(item)));
   };
-  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   auto* submenu_item = WEBKIT_CONTEXT_MENU_ITEM(g_list_nth_data(translated, 0));
   WebKitContextMenu* submenu = webkit_context_menu_item_get_submenu(submenu_item);
   ASSERT_NE(submenu, nullptr);
@@ -334,6 +334,68 @@ TEST(ContextMenu, EngineItemsSpeakTurkishAndKeepTheirActions) {
   EXPECT_EQ(label(WEBKIT_CONTEXT_MENU_ITEM(g_list_last(translated)->data)), "Bizim");
   G_GNUC_END_IGNORE_DEPRECATIONS
   g_object_unref(menu);
+}
+
+// The labels of a menu's items, in order, separators left out.
+std::vector<std::string> Labels(WebKitContextMenu* menu) {
+  std::vector<std::string> labels;
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  for (GList* i = webkit_context_menu_get_items(menu); i; i = i->next)
+    if (GtkAction* action = webkit_context_menu_item_get_action(WEBKIT_CONTEXT_MENU_ITEM(i->data)))
+      labels.push_back(gtk_action_get_label(action));
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  return labels;
+}
+
+// A press and a release of the right mouse button at (x, y) of the view.
+void RightClick(GtkWidget* view, int x, int y) {
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(view)));
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(view)));
+    event->button.button = GDK_BUTTON_SECONDARY;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(event, pointer);
+    gtk_widget_event(view, event);
+    gdk_event_free(event);
+  }
+}
+
+TEST_F(OwnPagesTest, ARightClickOnALinkInARealPageOffersTurkishCommands) {
+  server.Page("/", "<html><body style=\"margin:0\"><a href=\"/b\" style=\"display:block;height:200px\">Bağlantı</a>"
+                   "</body></html>");
+  control.Navigate(server.Url("/"));
+  ASSERT_TRUE(WaitUntilLoaded(control, server.Url("/")));
+  // Runs after the control's own handler, sees the menu as it would be shown and shows nothing.
+  std::vector<std::string> labels;
+  const gulong seen = g_signal_connect(
+      control.View(), "context-menu",
+      G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer out) {
+        *static_cast<std::vector<std::string>*>(out) = Labels(menu);
+        return TRUE;
+      }),
+      &labels);
+  struct Row {
+    const char* over;
+    int y;
+    std::vector<std::string> labels;
+  };
+  const Row rows[] = {
+      {.over = "a link", .y = 40, .labels = {"Bağlantıyı Aç", "Yeni Pencerede Aç", "Bağlantıyı İndir", "Bağlantı Adresini Kopyala"}},
+      {.over = "the page", .y = 400, .labels = {"Geri", "İleri", "Durdur", "Yenile"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.over);
+    labels.clear();
+    ASSERT_TRUE(SpinUntil([&] {
+      if (labels.empty()) RightClick(GTK_WIDGET(control.View()), 40, row.y);
+      return !labels.empty();
+    }));
+    EXPECT_EQ(labels, row.labels);
+  }
+  g_signal_handler_disconnect(control.View(), seen);
 }
 
 TEST(DownloadNames, ANameFromTheServerIsOnePlainComponent) {
