@@ -25,7 +25,7 @@ std::optional<Address> Parse(const std::string& url) {
     char* lower = g_ascii_strdown(host, -1);
     address.authority = lower;
     g_free(lower);
-    if (g_uri_get_port(uri) != -1) address.authority += ":" + std::to_string(g_uri_get_port(uri));
+    if (const int port = g_uri_get_port(uri); port != -1) address.authority.append(":").append(std::to_string(port));
     address.path = g_uri_get_path(uri);
   }
   g_uri_unref(uri);
