@@ -39,7 +39,7 @@ void TForm1::Layout() {
   fw::Describe(BitBtn4, "Durdur", "Durdur");
   fw::Describe(BitBtn6, "Ara", "Ara");
 
-  Edit1.SetCharCase(fw::Edit::CharCase::Lower);
+  Edit1.SetCharCase(fw::Edit::CharCase::LowerSchemeAndHost);
   Edit1.SetText(HomeAddress(context_.settings));
   fw::SetFont(Edit1, {"MS Sans Serif", 14, true, fw::Color::Maroon});
   fw::SetBackground(Edit1, fw::Color::BtnFace);
