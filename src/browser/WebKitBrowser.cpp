@@ -7,6 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "browser/Confinement.h"
 #include "framework/Dispatch.h"
 
 namespace browser {
@@ -134,6 +135,13 @@ Session::Session(bool sandbox) {
   webkit_settings_set_javascript_can_open_windows_automatically(settings_.get(), TRUE);
 }
 
+Session::~Session() = default;
+
+ConfinementRules& Session::Confinement() {
+  if (!confinement_) confinement_ = std::make_unique<ConfinementRules>(settings_.get());
+  return *confinement_;
+}
+
 void Session::PrefetchHost(const std::string& address) {
   GUri* uri = g_uri_parse(AddressToLoad(address).c_str(), G_URI_FLAGS_NONE, nullptr);
   if (!uri) return;  // Nothing to look up in an address that does not parse.
@@ -173,6 +181,7 @@ void WebKitBrowser::ConnectViewSignals() {
   g_signal_connect(view_, "load-changed", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadChanged>::Handle), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLocationChanged>::Handle), this);
   g_signal_connect(view_, "notify::uri", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLocationChanged>::Handle), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnDecidePolicy>::Handle), this);
 }
 
 void WebKitBrowser::OnLocationChanged(GParamSpec*) {
@@ -197,7 +206,45 @@ GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction*) {
   // the handle that window.open returned connected to the new page.
   into->Adopt(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", view_, "settings",
                                            into->session_.Settings(), nullptr)));
+  // A confined page's windows keep to its origin too, from their first load on.
+  if (!confinement_.empty()) into->ConfineTo(confinement_);
   return GTK_WIDGET(into->view_);
+}
+
+// The rule list keeps the page's requests in; this keeps its navigations in,
+// so that a link or script elsewhere shows nothing instead of a blocked page.
+int WebKitBrowser::OnDecidePolicy(WebKitPolicyDecision* decision, int type) {
+  if (origin_.empty()) return FALSE;
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  if (ConfinementRules::Allows(origin_, webkit_uri_request_get_uri(webkit_navigation_action_get_request(action))))
+    return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+void WebKitBrowser::ConfineTo(const Glib::ustring& address) {
+  const std::string origin = OriginOf(address);
+  // May wait for the engine to compile the rules: they must be in place before the next load starts.
+  WebKitUserContentFilter* filter = session_.Confinement().FilterFor(origin);
+  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(&EnsureView());
+  if (filter_) webkit_user_content_manager_remove_filter(manager, filter_);
+  webkit_user_content_manager_add_filter(manager, filter);
+  webkit_web_view_set_settings(view_, session_.Confinement().Settings());
+  filter_ = filter;
+  origin_ = origin;
+  confinement_ = address;
+}
+
+void WebKitBrowser::Unconfine() {
+  if (!filter_) return;
+  webkit_user_content_manager_remove_filter(webkit_web_view_get_user_content_manager(view_), filter_);
+  webkit_web_view_set_settings(view_, session_.Settings());
+  filter_ = nullptr;
+  origin_.clear();
+  confinement_.clear();
 }
 
 void WebKitBrowser::Navigate(const Glib::ustring& url) {

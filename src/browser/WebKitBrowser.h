@@ -14,8 +14,12 @@ typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitNavigationAction WebKitNavigationAction;
 typedef struct _GParamSpec GParamSpec;
 typedef struct _WebKitWebResource WebKitWebResource;
+typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
+typedef struct _WebKitUserContentFilter WebKitUserContentFilter;
 
 namespace browser {
+
+class ConfinementRules;
 
 // Drops the reference a handle holds on a GObject.
 struct GObjectUnref {
@@ -30,6 +34,7 @@ class Session {
  public:
   // `sandbox` confines the web processes; it must be decided before the first one starts.
   explicit Session(bool sandbox);
+  ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -41,9 +46,13 @@ class Session {
   // being built, instead of at the first load.
   void PrefetchHost(const std::string& address);
 
+  // What confined views share; made when the first view is confined.
+  ConfinementRules& Confinement();
+
  private:
   GObjectPtr<WebKitWebContext> context_;
   GObjectPtr<WebKitSettings> settings_;
+  std::unique_ptr<ConfinementRules> confinement_;
 };
 
 class WebKitBrowser : public WebBrowser {
@@ -62,6 +71,9 @@ class WebKitBrowser : public WebBrowser {
   Glib::ustring LocationName() const override;
   Glib::ustring LocationURL() const override;
   std::unique_ptr<Document> GetDocument() override;
+  void ConfineTo(const Glib::ustring& address) override;
+  void Unconfine() override;
+  Glib::ustring Confinement() const override { return confinement_; }
 
   // The engine's view; null until the first operation or a page's request for a window brings it into being.
   WebKitWebView* View() const { return view_; }
@@ -75,6 +87,8 @@ class WebKitBrowser : public WebBrowser {
   void OnLocationChanged(GParamSpec* property);
   // `load_event` is a WebKitLoadEvent, an int to the C calling convention.
   void OnLoadChanged(int load_event);
+  // `type` is a WebKitPolicyDecisionType; the result a gboolean.
+  int OnDecidePolicy(WebKitPolicyDecision* decision, int type);
 
   Session& session_;
   Gtk::Box box_;
@@ -83,6 +97,10 @@ class WebKitBrowser : public WebBrowser {
   // The page on show. The engine's own main resource moves to a new load
   // before that load commits, and stays there when the load is stopped.
   GObjectPtr<WebKitWebResource> document_;
+  // While confined: the address given, its origin and the rule list on the view.
+  Glib::ustring confinement_;
+  std::string origin_;
+  WebKitUserContentFilter* filter_ = nullptr;
 };
 
 class WebKitBrowserFactory : public BrowserFactory {
