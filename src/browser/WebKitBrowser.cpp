@@ -4,9 +4,11 @@
 #include <glibmm/main.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
+#include "browser/PageLoad.h"
 #include "framework/Dispatch.h"
 
 namespace browser {
@@ -22,9 +24,11 @@ constexpr std::int32_t kSaved = 0;
 constexpr std::int32_t kNoData = -1;
 constexpr std::int32_t kTimedOut = -2;
 constexpr std::int32_t kBusy = -3;
+constexpr std::int32_t kNotThePage = -4;
 
-// A page's bytes come from the web process; a hung one must not hang the window that saves.
-constexpr unsigned kDataTimeoutMs = 10000;
+// A page's bytes come from the web process and the network; a hung one must
+// not hang the window that saves. Waiting for the end of the load counts too.
+constexpr unsigned kSaveTimeLimitMs = 10000;
 
 // WebKit calls plain C functions: an exception unwinding through its frames
 // ends the program, so each handler runs inside fw::Dispatch and WebKit gets
@@ -77,12 +81,12 @@ void OnDataReady(GObject* resource, GAsyncResult* result, gpointer data) {
 
 class WebKitDocument : public Document, public PersistStreamInit {
  public:
-  explicit WebKitDocument(WebKitWebResource* resource)
-      : resource_(WEBKIT_WEB_RESOURCE(g_object_ref(resource))) {}
+  WebKitDocument(std::shared_ptr<PageLoad> load, WebKitWebResource* resource)
+      : load_(std::move(load)), resource_(resource ? WEBKIT_WEB_RESOURCE(g_object_ref(resource)) : nullptr) {}
 
   PersistStreamInit& QueryPersistStreamInit() override {
     // The save window writes markup; an image or a text file has none.
-    if (!IsHtml(resource_.get())) throw Error("Belge bu arabirimi desteklemiyor");
+    if (resource_ && !IsHtml(resource_.get())) throw Error("Belge bu arabirimi desteklemiyor");
     return *this;
   }
 
@@ -95,19 +99,27 @@ class WebKitDocument : public Document, public PersistStreamInit {
       ~Reset() { saving = false; }
     } reset;
 
+    const gint64 deadline = g_get_monotonic_time() + gint64{kSaveTimeLimitMs} * 1000;
+    // A page still arriving is written once all of it is there, if it comes in time.
+    if (!load_->WaitForEnd(deadline)) return kTimedOut;
+    // Neither a page whose load failed, nor an error page in its place, nor a
+    // later page than the one asked for is this document.
+    if (!resource_ || load_->LastLoadFailed() || load_->Document() != resource_.get()) return kNotThePage;
+
     auto pending = std::make_shared<PendingData>();
     pending->loop = Glib::MainLoop::create();
     auto cancellable = Gio::Cancellable::create();
     webkit_web_resource_get_data(resource_.get(), cancellable->gobj(), &OnDataReady,
                                  new std::shared_ptr<PendingData>(pending));
     bool timed_out = false;
+    const gint64 left_ms = std::max<gint64>((deadline - g_get_monotonic_time()) / 1000, 1);
     sigc::connection timer = Glib::signal_timeout().connect(
         [&] {
           timed_out = true;
           pending->loop->quit();
           return false;
         },
-        kDataTimeoutMs);
+        static_cast<unsigned>(left_ms));
     if (!pending->done) pending->loop->run();
     timer.disconnect();
     if (!pending->done) {
@@ -120,6 +132,7 @@ class WebKitDocument : public Document, public PersistStreamInit {
   }
 
  private:
+  std::shared_ptr<PageLoad> load_;
   GObjectPtr<WebKitWebResource> resource_;
 };
 
@@ -141,7 +154,8 @@ void Session::PrefetchHost(const std::string& address) {
   g_uri_unref(uri);
 }
 
-WebKitBrowser::WebKitBrowser(Session& session) : session_(session), box_(Gtk::ORIENTATION_VERTICAL) {
+WebKitBrowser::WebKitBrowser(Session& session)
+    : session_(session), box_(Gtk::ORIENTATION_VERTICAL), load_(std::make_shared<PageLoad>()) {
   box_.set_hexpand(true);
   box_.set_vexpand(true);
 }
@@ -171,6 +185,8 @@ void WebKitBrowser::ConnectViewSignals() {
   // Everything this control answers in its page.
   g_signal_connect(view_, "create", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnCreate>::Handle), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadChanged>::Handle), this);
+  g_signal_connect(view_, "load-failed", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadFailed>::Handle), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnDecidePolicy>::Handle), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLocationChanged>::Handle), this);
   g_signal_connect(view_, "notify::uri", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLocationChanged>::Handle), this);
 }
@@ -179,11 +195,16 @@ void WebKitBrowser::OnLocationChanged(GParamSpec*) {
   if (OnLocationChange) OnLocationChange();
 }
 
-void WebKitBrowser::OnLoadChanged(int load_event) {
-  if (load_event != WEBKIT_LOAD_COMMITTED) return;
-  // None for about:blank: it has nothing to save.
-  WebKitWebResource* resource = webkit_web_view_get_main_resource(view_);
-  document_.reset(resource ? WEBKIT_WEB_RESOURCE(g_object_ref(resource)) : nullptr);
+void WebKitBrowser::OnLoadChanged(int load_event) { load_->Changed(view_, load_event); }
+
+int WebKitBrowser::OnLoadFailed(int load_event, char*, GError* error) {
+  load_->Failed(load_event, error);
+  return FALSE;  // the engine's own handling goes on
+}
+
+int WebKitBrowser::OnDecidePolicy(WebKitPolicyDecision*, int decision_type) {
+  if (decision_type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) load_->NavigationDecided();
+  return FALSE;  // decided as the engine would
 }
 
 GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction*) {
@@ -232,8 +253,9 @@ Glib::ustring WebKitBrowser::LocationURL() const {
 }
 
 std::unique_ptr<Document> WebKitBrowser::GetDocument() {
-  if (!document_) return nullptr;
-  return std::make_unique<WebKitDocument>(document_.get());
+  // After a failed load there is a document, the one in its place, and it cannot be saved.
+  if (!load_->Document() && !load_->LastLoadFailed()) return nullptr;
+  return std::make_unique<WebKitDocument>(load_, load_->Document());
 }
 
 std::unique_ptr<WebBrowser> WebKitBrowserFactory::Create() { return std::make_unique<WebKitBrowser>(session_); }

@@ -14,6 +14,8 @@ typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitNavigationAction WebKitNavigationAction;
 typedef struct _GParamSpec GParamSpec;
 typedef struct _WebKitWebResource WebKitWebResource;
+typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
+typedef struct _GError GError;
 
 namespace browser {
 
@@ -46,6 +48,8 @@ class Session {
   GObjectPtr<WebKitSettings> settings_;
 };
 
+class PageLoad;
+
 class WebKitBrowser : public WebBrowser {
  public:
   explicit WebKitBrowser(Session& session);
@@ -75,14 +79,18 @@ class WebKitBrowser : public WebBrowser {
   void OnLocationChanged(GParamSpec* property);
   // `load_event` is a WebKitLoadEvent, an int to the C calling convention.
   void OnLoadChanged(int load_event);
+  // gboolean results, ints to the C calling convention.
+  int OnLoadFailed(int load_event, char* failing_uri, GError* error);
+  int OnDecidePolicy(WebKitPolicyDecision* decision, int decision_type);
 
   Session& session_;
   Gtk::Box box_;
   // Owned: the reference taken in Adopt is dropped in the destructor.
   WebKitWebView* view_ = nullptr;
-  // The page on show. The engine's own main resource moves to a new load
-  // before that load commits, and stays there when the load is stopped.
-  GObjectPtr<WebKitWebResource> document_;
+  // The page on show and how its loads went. The engine's own main resource
+  // moves to a new load before that load commits, and stays there when the
+  // load is stopped or fails. Shared with the documents handed out.
+  std::shared_ptr<PageLoad> load_;
 };
 
 class WebKitBrowserFactory : public BrowserFactory {
