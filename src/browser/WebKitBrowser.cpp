@@ -202,12 +202,23 @@ int WebKitBrowser::OnLoadFailed(int load_event, char*, GError* error) {
   return FALSE;  // the engine's own handling goes on
 }
 
-int WebKitBrowser::OnDecidePolicy(WebKitPolicyDecision*, int decision_type) {
-  if (decision_type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) load_->NavigationDecided();
+int WebKitBrowser::OnDecidePolicy(WebKitPolicyDecision* decision, int decision_type) {
+  if (decision_type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  load_->NavigationDecided();
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  if (webkit_navigation_action_is_user_gesture(action)) UserStartsLoad();
   return FALSE;  // decided as the engine would
 }
 
-GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction*) {
+// A page the user asks for gets a share of its own; a page that reloads
+// itself by script does not.
+void WebKitBrowser::UserStartsLoad() { popups_ = FreshPopupShare(); }
+
+GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction* action) {
+  const bool asked_by_user = webkit_navigation_action_is_user_gesture(action);
+  // Refused without a word, as a browser's popup blocker does.
+  if (!asked_by_user && !popups_->Take()) return nullptr;
   WebBrowser* target = nullptr;
   bool cancel = false;
   if (OnNewWindow2) OnNewWindow2(target, cancel);
@@ -218,10 +229,12 @@ GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction*) {
   // the handle that window.open returned connected to the new page.
   into->Adopt(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", view_, "settings",
                                            into->session_.Settings(), nullptr)));
+  if (!asked_by_user) into->popups_ = popups_;
   return GTK_WIDGET(into->view_);
 }
 
 void WebKitBrowser::Navigate(const Glib::ustring& url) {
+  UserStartsLoad();
   // The engine refuses an address without a scheme instead of guessing one.
   webkit_web_view_load_uri(&EnsureView(), AddressToLoad(url).c_str());
 }
@@ -229,15 +242,20 @@ void WebKitBrowser::Navigate(const Glib::ustring& url) {
 void WebKitBrowser::GoBack() {
   // The windows count on the error to know there was nothing to go back to.
   if (!webkit_web_view_can_go_back(&EnsureView())) throw Error("Geri gidilecek sayfa yok");
+  UserStartsLoad();
   webkit_web_view_go_back(view_);
 }
 
 void WebKitBrowser::GoForward() {
   if (!webkit_web_view_can_go_forward(&EnsureView())) throw Error("İleri gidilecek sayfa yok");
+  UserStartsLoad();
   webkit_web_view_go_forward(view_);
 }
 
-void WebKitBrowser::Refresh() { webkit_web_view_reload(&EnsureView()); }
+void WebKitBrowser::Refresh() {
+  UserStartsLoad();
+  webkit_web_view_reload(&EnsureView());
+}
 
 void WebKitBrowser::Stop() { webkit_web_view_stop_loading(&EnsureView()); }
 

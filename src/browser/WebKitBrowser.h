@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "browser/PopupLimit.h"
 #include "browser/WebBrowser.h"
 
 typedef struct _WebKitWebContext WebKitWebContext;
@@ -76,6 +77,7 @@ class WebKitBrowser : public WebBrowser {
   void ConnectViewSignals();
 
   GtkWidget* OnCreate(WebKitNavigationAction* action);
+  void UserStartsLoad();
   void OnLocationChanged(GParamSpec* property);
   // `load_event` is a WebKitLoadEvent, an int to the C calling convention.
   void OnLoadChanged(int load_event);
@@ -91,6 +93,8 @@ class WebKitBrowser : public WebBrowser {
   // moves to a new load before that load commits, and stays there when the
   // load is stopped or fails. Shared with the documents handed out.
   std::shared_ptr<PageLoad> load_;
+  // What the page on show may still open without the user asking.
+  PopupShare popups_ = FreshPopupShare();
 };
 
 class WebKitBrowserFactory : public BrowserFactory {
