@@ -51,6 +51,13 @@ void FakeBrowser::Navigate(const Glib::ustring& address) {
   Changed();
 }
 
+FakeBrowser::PageProperty& FakeBrowser::PageProperty::operator=(const Glib::ustring& value) {
+  if (value == value_) return *this;
+  value_ = value;
+  owner_.Changed();
+  return *this;
+}
+
 void FakeBrowser::Changed() {
   if (OnLocationChange) OnLocationChange();
 }
