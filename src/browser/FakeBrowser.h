@@ -28,6 +28,10 @@ class FakeBrowser : public WebBrowser {
 
   // What was asked, in order: "Navigate <url>", "GoBack", "Refresh", ...
   std::vector<std::string> log;
+  // The loads that started, in order, each as the address the engine is given.
+  std::vector<std::string> loads;
+  // The page of the last load that started has committed.
+  void Commit();
   // Reads of LocationName and LocationURL, for tests of polling.
   mutable int property_reads = 0;
 

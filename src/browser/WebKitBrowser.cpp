@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "framework/Dispatch.h"
 
@@ -147,6 +148,7 @@ WebKitBrowser::WebKitBrowser(Session& session) : session_(session), box_(Gtk::OR
 }
 
 WebKitBrowser::~WebKitBrowser() {
+  CancelAtGate();  // its start would reach a view that is gone
   if (!view_) return;
   g_signal_handlers_disconnect_by_data(view_, this);
   gtk_widget_destroy(GTK_WIDGET(view_));
@@ -180,6 +182,8 @@ void WebKitBrowser::OnLocationChanged(GParamSpec*) {
 }
 
 void WebKitBrowser::OnLoadChanged(int load_event) {
+  // A load that failed ends without committing.
+  if (load_event == WEBKIT_LOAD_COMMITTED || load_event == WEBKIT_LOAD_FINISHED) SettledAtGate();
   if (load_event != WEBKIT_LOAD_COMMITTED) return;
   // None for about:blank: it has nothing to save.
   WebKitWebResource* resource = webkit_web_view_get_main_resource(view_);
@@ -202,23 +206,43 @@ GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction*) {
 
 void WebKitBrowser::Navigate(const Glib::ustring& url) {
   // The engine refuses an address without a scheme instead of guessing one.
-  webkit_web_view_load_uri(&EnsureView(), AddressToLoad(url).c_str());
+  waiting_ = AddressToLoad(url);
+  StartThroughGate([this] { StartLoad(); });
+  // A waiting load reads as one just asked for: its address, the old title.
+  if (waiting_ && OnLocationChange) OnLocationChange();
+}
+
+void WebKitBrowser::StartLoad() {
+  const Glib::ustring address = *std::exchange(waiting_, std::nullopt);
+  webkit_web_view_load_uri(&EnsureView(), address.c_str());
+}
+
+void WebKitBrowser::DropWaitingLoad() {
+  if (!waiting_) return;
+  CancelAtGate();
+  waiting_.reset();
+  if (OnLocationChange) OnLocationChange();
 }
 
 void WebKitBrowser::GoBack() {
   // The windows count on the error to know there was nothing to go back to.
   if (!webkit_web_view_can_go_back(&EnsureView())) throw Error("Geri gidilecek sayfa yok");
+  DropWaitingLoad();  // the later request wins, as it does over a load under way
   webkit_web_view_go_back(view_);
 }
 
 void WebKitBrowser::GoForward() {
   if (!webkit_web_view_can_go_forward(&EnsureView())) throw Error("İleri gidilecek sayfa yok");
+  DropWaitingLoad();
   webkit_web_view_go_forward(view_);
 }
 
 void WebKitBrowser::Refresh() { webkit_web_view_reload(&EnsureView()); }
 
-void WebKitBrowser::Stop() { webkit_web_view_stop_loading(&EnsureView()); }
+void WebKitBrowser::Stop() {
+  DropWaitingLoad();
+  webkit_web_view_stop_loading(&EnsureView());
+}
 
 // The windows poll these every 10 ms: plain getters, no property machinery.
 Glib::ustring WebKitBrowser::LocationName() const {
@@ -227,6 +251,7 @@ Glib::ustring WebKitBrowser::LocationName() const {
 }
 
 Glib::ustring WebKitBrowser::LocationURL() const {
+  if (waiting_) return *waiting_;
   const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
   return uri ? uri : "";
 }

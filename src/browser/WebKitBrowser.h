@@ -4,6 +4,7 @@
 #include <gtkmm/box.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "browser/WebBrowser.h"
@@ -70,6 +71,8 @@ class WebKitBrowser : public WebBrowser {
   WebKitWebView& EnsureView();
   void Adopt(WebKitWebView* view);
   void ConnectViewSignals();
+  void StartLoad();
+  void DropWaitingLoad();
 
   GtkWidget* OnCreate(WebKitNavigationAction* action);
   void OnLocationChanged(GParamSpec* property);
@@ -83,6 +86,8 @@ class WebKitBrowser : public WebBrowser {
   // The page on show. The engine's own main resource moves to a new load
   // before that load commits, and stays there when the load is stopped.
   GObjectPtr<WebKitWebResource> document_;
+  // The address of a load that waits at the first-load gate.
+  std::optional<Glib::ustring> waiting_;
 };
 
 class WebKitBrowserFactory : public BrowserFactory {
