@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "browser/Confinement.h"
 #include "browser/PageLoad.h"
@@ -169,6 +170,7 @@ WebKitBrowser::WebKitBrowser(Session& session)
 }
 
 WebKitBrowser::~WebKitBrowser() {
+  CancelAtGate();  // its start would reach a view that is gone
   if (!view_) return;
   g_signal_handlers_disconnect_by_data(view_, this);
   gtk_widget_destroy(GTK_WIDGET(view_));
@@ -203,7 +205,11 @@ void WebKitBrowser::OnLocationChanged(GParamSpec*) {
   if (OnLocationChange) OnLocationChange();
 }
 
-void WebKitBrowser::OnLoadChanged(int load_event) { load_->Changed(view_, load_event); }
+void WebKitBrowser::OnLoadChanged(int load_event) {
+  // A load that failed ends without committing.
+  if (load_event == WEBKIT_LOAD_COMMITTED || load_event == WEBKIT_LOAD_FINISHED) SettledAtGate();
+  load_->Changed(view_, load_event);
+}
 
 int WebKitBrowser::OnLoadFailed(int load_event, char*, GError* error) {
   load_->Failed(load_event, error);
@@ -280,18 +286,35 @@ void WebKitBrowser::Unconfine() {
 void WebKitBrowser::Navigate(const Glib::ustring& url) {
   UserStartsLoad();
   // The engine refuses an address without a scheme instead of guessing one.
-  webkit_web_view_load_uri(&EnsureView(), AddressToLoad(url).c_str());
+  waiting_ = AddressToLoad(url);
+  StartThroughGate([this] { StartLoad(); });
+  // A waiting load reads as one just asked for: its address, the old title.
+  if (waiting_ && OnLocationChange) OnLocationChange();
+}
+
+void WebKitBrowser::StartLoad() {
+  const Glib::ustring address = *std::exchange(waiting_, std::nullopt);
+  webkit_web_view_load_uri(&EnsureView(), address.c_str());
+}
+
+void WebKitBrowser::DropWaitingLoad() {
+  if (!waiting_) return;
+  CancelAtGate();
+  waiting_.reset();
+  if (OnLocationChange) OnLocationChange();
 }
 
 void WebKitBrowser::GoBack() {
   // The windows count on the error to know there was nothing to go back to.
   if (!webkit_web_view_can_go_back(&EnsureView())) throw Error("Geri gidilecek sayfa yok");
+  DropWaitingLoad();  // the later request wins, as it does over a load under way
   UserStartsLoad();
   webkit_web_view_go_back(view_);
 }
 
 void WebKitBrowser::GoForward() {
   if (!webkit_web_view_can_go_forward(&EnsureView())) throw Error("İleri gidilecek sayfa yok");
+  DropWaitingLoad();
   UserStartsLoad();
   webkit_web_view_go_forward(view_);
 }
@@ -301,7 +324,10 @@ void WebKitBrowser::Refresh() {
   webkit_web_view_reload(&EnsureView());
 }
 
-void WebKitBrowser::Stop() { webkit_web_view_stop_loading(&EnsureView()); }
+void WebKitBrowser::Stop() {
+  DropWaitingLoad();
+  webkit_web_view_stop_loading(&EnsureView());
+}
 
 // The windows poll these every 10 ms: plain getters, no property machinery.
 Glib::ustring WebKitBrowser::LocationName() const {
@@ -310,6 +336,7 @@ Glib::ustring WebKitBrowser::LocationName() const {
 }
 
 Glib::ustring WebKitBrowser::LocationURL() const {
+  if (waiting_) return *waiting_;
   const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
   return uri ? uri : "";
 }

@@ -4,6 +4,7 @@
 #include <gtkmm/box.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "browser/PopupLimit.h"
@@ -86,6 +87,8 @@ class WebKitBrowser : public WebBrowser {
   WebKitWebView& EnsureView();
   void Adopt(WebKitWebView* view);
   void ConnectViewSignals();
+  void StartLoad();
+  void DropWaitingLoad();
 
   GtkWidget* OnCreate(WebKitNavigationAction* action);
   void UserStartsLoad();
@@ -111,6 +114,8 @@ class WebKitBrowser : public WebBrowser {
   Glib::ustring confinement_;
   std::string origin_;
   WebKitUserContentFilter* filter_ = nullptr;
+  // The address of a load that waits at the first-load gate.
+  std::optional<Glib::ustring> waiting_;
 };
 
 class WebKitBrowserFactory : public BrowserFactory {
