@@ -138,7 +138,13 @@ TEST_F(EnginePopupTest, FiftyWindowsInALoopEachGetTheirPopupAndTheMainWindowKeep
   };
   const MainState before = state();
   for (app::TForm3* popup : popups) fwtest::SendDelete(*popup);
-  testing_support::SpinFor(300ms);
+  // The closes handled, and the main window's timers through a few periods after them.
+  ASSERT_TRUE(testing_support::SpinUntil([&] {
+    for (app::TForm3* popup : popups)
+      if (popup->get_visible()) return false;
+    return true;
+  }));
+  ASSERT_TRUE(testing_support::SpinForTicks(std::chrono::milliseconds(Form1().Timer2.Interval())));
   for (app::TForm3* popup : popups) EXPECT_FALSE(popup->get_visible());
   EXPECT_TRUE(state() == before);
   EXPECT_EQ(before.address, site.Url("/elli.htm"));
