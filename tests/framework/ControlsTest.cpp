@@ -15,7 +15,6 @@
 #include "framework/Text.h"
 
 using fwtest::FrameworkTest;
-using testing_support::SpinFor;
 using testing_support::SpinUntil;
 
 // ---------------------------------------------------------------- RadioButton

@@ -137,7 +137,7 @@ TEST_F(EngineSearchTest, PanesStartInOrderBeforeTheWindowShowsAndASecondSearchRe
         if (webkit_web_view_is_loading(View(*pane))) return false;
       return true;
     }, 30s));
-    testing_support::SpinFor(100ms);
+    for (auto* pane : panes) ASSERT_TRUE(Answers(*pane));
   }
   ASSERT_EQ(uris_at_show.size(), 2u);
   for (int s = 0; s < 2; ++s) {

@@ -12,7 +12,6 @@ using namespace std::chrono_literals;
 using popup_tests::Box;
 using popup_tests::PlaceIn;
 using popup_tests::Popups;
-using testing_support::SpinFor;
 using testing_support::SpinUntil;
 
 class PopupTest : public AppFixture {

@@ -12,7 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using reliability::Page;
-using testing_support::SpinFor;
 using testing_support::SpinUntil;
 
 enum class Command { Go, Refresh };
@@ -86,26 +85,12 @@ TEST_P(WebProcessKillTest, ProgramAndOtherTabsGoOnAndTheTabLoadsAgain) {
   ASSERT_EQ(kill(victim, SIGKILL), 0);
   WebKitWebView* killed_view = View(f.Browser(c.killed));
   ASSERT_TRUE(SpinUntil([&] { return terminated.count(killed_view) == 1; }, 20s)) << "no tab lost its web process";
-  // A script's answer comes back through its tab's web process: every other
-  // tab answering shows that theirs still run.
-  int answered = 0;
-  GCancellable* cancel = g_cancellable_new();
+  // Every other tab answering a script shows that their web processes still run.
   for (int tab = 1; tab <= 5; ++tab) {
-    if (tab == c.killed) continue;
-    webkit_web_view_evaluate_javascript(
-        View(f.Browser(tab)), "1", -1, nullptr, nullptr, cancel,
-        +[](GObject* view, GAsyncResult* result, gpointer count) {
-          if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
-            ++*static_cast<int*>(count);
-            g_object_unref(value);
-          }
-        },
-        &answered);
+    if (tab != c.killed) {
+      ASSERT_TRUE(Answers(f.Browser(tab))) << "tab " << tab << " does not answer";
+    }
   }
-  const bool all_answered = SpinUntil([&] { return answered == 4; }, 20s);
-  g_cancellable_cancel(cancel);
-  g_object_unref(cancel);
-  ASSERT_TRUE(all_answered) << "another tab's web process does not answer";
   ASSERT_EQ(terminated.size(), 1u) << "another tab lost its web process too";
   EXPECT_EQ(terminated[killed_view], WEBKIT_WEB_PROCESS_CRASHED);
 
