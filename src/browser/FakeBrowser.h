@@ -24,8 +24,11 @@ class FakeBrowser : public WebBrowser {
   Glib::ustring LocationName() const override;
   Glib::ustring LocationURL() const override;
   std::unique_ptr<Document> GetDocument() override;
+  void ConfineTo(const Glib::ustring& address) override;
+  void Unconfine() override;
+  Glib::ustring Confinement() const override { return confinement_; }
 
-  // What was asked, in order: "Navigate <url>", "GoBack", "Refresh", ...
+  // What was asked, in order: "Navigate <url>", "GoBack", "Refresh", "ConfineTo <address>", ...
   std::vector<std::string> log;
   // Reads of LocationName and LocationURL, for tests of polling.
   mutable int property_reads = 0;
@@ -46,12 +49,13 @@ class FakeBrowser : public WebBrowser {
   void FailNext(const std::string& operation, const std::string& message);
 
   // Raises the new-window request as a page would; returns the control that
-  // the handler handed back (nullptr when none or cancelled).
+  // the handler handed back (nullptr when none or cancelled), confined as this one is.
   WebBrowser* RaiseNewWindow();
 
  private:
   void MaybeFail(const std::string& operation) const;
   Gtk::Label widget_;
+  Glib::ustring confinement_;
   std::vector<Glib::ustring> history_;
   int position_ = -1;
   mutable std::deque<std::pair<std::string, std::string>> failures_;

@@ -6,6 +6,7 @@
 #include <gtkmm/stylecontext.h>
 
 #include <algorithm>
+#include <string>
 
 #include "framework/Dispatch.h"
 #include "framework/Text.h"
@@ -50,19 +51,61 @@ Edit::Edit() : Gtk::Entry(CreateUnboundedTextBuffer()) {
 
 void Edit::SetCharCase(CharCase char_case) {
   char_case_ = char_case;
-  if (char_case_ == CharCase::Lower) SetText(get_text());
+  SetText(get_text());
+}
+
+Glib::ustring Edit::Cased(const Glib::ustring& text) const {
+  return char_case_ == CharCase::LowerSchemeAndHost ? LowerSchemeAndHost(text) : text;
 }
 
 void Edit::SetText(const Glib::ustring& text) {
-  const Glib::ustring shown = char_case_ == CharCase::Lower ? LowerCase(text) : text;
+  const Glib::ustring shown = Cased(text);
   if (get_text().raw() == shown.raw()) return;
   set_text(shown);
   sel_start_ = 0;
 }
 
 void Edit::on_insert_text(const Glib::ustring& text, int* position) {
-  // Typed, pasted and set by code: every path into the text passes here.
-  Gtk::Entry::on_insert_text(char_case_ == CharCase::Lower ? LowerCase(text) : text, position);
+  // Typed, pasted and set by code: every path into the text passes here. The
+  // new characters are cased as they will stand in the whole text.
+  if (char_case_ == CharCase::Normal || recasing_) return Gtk::Entry::on_insert_text(text, position);
+  const Glib::ustring before = get_text();
+  const auto at = std::min<Glib::ustring::size_type>(std::max(*position, 0), before.size());
+  const Glib::ustring whole = Cased(before.substr(0, at) + text + before.substr(at));
+  Gtk::Entry::on_insert_text(whole.substr(at, text.size()), position);
+  Recase();
+}
+
+void Edit::on_delete_text(int start, int end) {
+  Gtk::Entry::on_delete_text(start, end);
+  if (char_case_ != CharCase::Normal && !recasing_) Recase();
+}
+
+// An edit can move where the host part ends ("site/Yol" loses its "/", "://"
+// is typed into the middle): characters it brings into the host part are
+// lowered in place, and the caret and selection stay where they were.
+void Edit::Recase() {
+  const Glib::ustring text = get_text();
+  const Glib::ustring cased = Cased(text);
+  if (text.raw() == cased.raw()) return;
+  // Lowering maps one character to one, so both read alike but for the changed ones.
+  const std::u32string was(text.begin(), text.end()), now(cased.begin(), cased.end());
+  std::size_t first = 0, last = was.size();
+  while (was[first] == now[first]) ++first;
+  while (was[last - 1] == now[last - 1]) --last;
+  int sel_start = 0, sel_end = 0;
+  const bool selected = get_selection_bounds(sel_start, sel_end);
+  const int caret = get_position();
+  recasing_ = true;
+  delete_text(static_cast<int>(first), static_cast<int>(last));
+  int at = static_cast<int>(first);
+  const Glib::ustring part = cased.substr(first, last - first);
+  insert_text(part, static_cast<int>(part.bytes()), at);
+  recasing_ = false;
+  if (selected)
+    select_region(sel_start, sel_end);
+  else
+    set_position(caret);
 }
 
 int Edit::SelStart() const {

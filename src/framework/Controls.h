@@ -35,7 +35,9 @@ inline constexpr char32_t kEnter = 13;
 
 class Edit : public Gtk::Entry {
  public:
-  enum class CharCase { Normal, Lower };
+  // LowerSchemeAndHost: for addresses, whose scheme and host are written in
+  // lower case while their path and query keep the case they were given.
+  enum class CharCase { Normal, LowerSchemeAndHost };
   Edit();
 
   void SetCharCase(CharCase char_case);
@@ -59,12 +61,17 @@ class Edit : public Gtk::Entry {
 
  protected:
   void on_insert_text(const Glib::ustring& text, int* position) override;
+  void on_delete_text(int start, int end) override;
   bool on_button_press_event(GdkEventButton* event) override;
   bool on_button_release_event(GdkEventButton* event) override;
   bool on_key_press_event(GdkEventKey* event) override;
 
  private:
+  Glib::ustring Cased(const Glib::ustring& text) const;
+  void Recase();
+
   CharCase char_case_ = CharCase::Normal;
+  bool recasing_ = false;
   int sel_start_ = 0;
   bool pressed_ = false;
   bool double_clicked_ = false;
