@@ -4,6 +4,7 @@
 #include "browser/StreamAdapter.h"
 #include "framework/Dialogs.h"
 #include "framework/Files.h"
+#include "framework/Paths.h"
 #include "framework/Shell.h"
 
 namespace app {
@@ -68,6 +69,7 @@ bool TForm4::SaveDocumentChecked(browser::WebBrowser& browser, const Glib::ustri
     fw::ShowMessage("Kaydetme Hatası!");
     return false;
   }
+  file.Commit();
   return true;
 }
 
@@ -80,11 +82,15 @@ bool TForm4::SaveDocument(browser::WebBrowser& browser, const Glib::ustring& fil
     fw::FileStream file(file_name, fw::FileMode::Create);
     browser::StreamAdapter stream(file);
     result = persist.Save(stream, true);
+    if (result >= 0) file.Commit();
   }
   return result >= 0;
 }
 
 namespace {
+
+// The folder as the user finds it on this system, not the drive the program names it by.
+Glib::ustring SaveFolderShown() { return fw::DisplayPath(kSaveFolder); }
 
 void OfferToOpenFolder(const Glib::ustring& text) {
   if (fw::MessageBox(text, "Başarılı Kaydetme!", fw::MsgButtons::YesNo, fw::MsgIcon::Question) ==
@@ -99,7 +105,7 @@ void TForm4::SpeedButton1Click() {
     const Glib::ustring title = WebBrowser1->LocationName();
     const Glib::ustring file_name = "C:\\Ombrivo\\" + PlainFileName(title) + ".html";
     if (!SaveDocumentChecked(*WebBrowser1, file_name)) return;
-    OfferToOpenFolder("Sayfa Başarıyla C:\\Ombrivo Alanına Kaydedildi! Alan Açılsın mı?");
+    OfferToOpenFolder("Sayfa Başarıyla " + SaveFolderShown() + " Alanına Kaydedildi! Alan Açılsın mı?");
   } catch (...) {
     // Whatever went wrong, the user is told the same and may try again.
     fw::ShowMessage("Kaydetme Hatası! Lütfen Tekrar Deneyin!");
@@ -114,7 +120,7 @@ void TForm4::SpeedButton2Click() {
       fw::ShowMessage("Kaydetme Hatası! Lütfen Tekrar Deneyin!");
       return;
     }
-    OfferToOpenFolder("Kodlar Başarıyla C:\\Ombrivo Alanına Kaydedildi! Alan Açılsın mı?");
+    OfferToOpenFolder("Kodlar Başarıyla " + SaveFolderShown() + " Alanına Kaydedildi! Alan Açılsın mı?");
   } catch (...) {
     fw::ShowMessage("Kaydetme Hatası! Lütfen Tekrar Deneyin!");
   }

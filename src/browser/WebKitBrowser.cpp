@@ -4,10 +4,13 @@
 #include <glibmm/main.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "browser/Confinement.h"
+#include "browser/PageLoad.h"
 #include "framework/Dispatch.h"
 
 namespace browser {
@@ -23,9 +26,11 @@ constexpr std::int32_t kSaved = 0;
 constexpr std::int32_t kNoData = -1;
 constexpr std::int32_t kTimedOut = -2;
 constexpr std::int32_t kBusy = -3;
+constexpr std::int32_t kNotThePage = -4;
 
-// A page's bytes come from the web process; a hung one must not hang the window that saves.
-constexpr unsigned kDataTimeoutMs = 10000;
+// A page's bytes come from the web process and the network; a hung one must
+// not hang the window that saves. Waiting for the end of the load counts too.
+constexpr unsigned kSaveTimeLimitMs = 10000;
 
 // WebKit calls plain C functions: an exception unwinding through its frames
 // ends the program, so each handler runs inside fw::Dispatch and WebKit gets
@@ -78,12 +83,12 @@ void OnDataReady(GObject* resource, GAsyncResult* result, gpointer data) {
 
 class WebKitDocument : public Document, public PersistStreamInit {
  public:
-  explicit WebKitDocument(WebKitWebResource* resource)
-      : resource_(WEBKIT_WEB_RESOURCE(g_object_ref(resource))) {}
+  WebKitDocument(std::shared_ptr<PageLoad> load, WebKitWebResource* resource)
+      : load_(std::move(load)), resource_(resource ? WEBKIT_WEB_RESOURCE(g_object_ref(resource)) : nullptr) {}
 
   PersistStreamInit& QueryPersistStreamInit() override {
     // The save window writes markup; an image or a text file has none.
-    if (!IsHtml(resource_.get())) throw Error("Belge bu arabirimi desteklemiyor");
+    if (resource_ && !IsHtml(resource_.get())) throw Error("Belge bu arabirimi desteklemiyor");
     return *this;
   }
 
@@ -96,19 +101,27 @@ class WebKitDocument : public Document, public PersistStreamInit {
       ~Reset() { saving = false; }
     } reset;
 
+    const gint64 deadline = g_get_monotonic_time() + gint64{kSaveTimeLimitMs} * 1000;
+    // A page still arriving is written once all of it is there, if it comes in time.
+    if (!load_->WaitForEnd(deadline)) return kTimedOut;
+    // Neither a page whose load failed, nor an error page in its place, nor a
+    // later page than the one asked for is this document.
+    if (!resource_ || load_->LastLoadFailed() || load_->Document() != resource_.get()) return kNotThePage;
+
     auto pending = std::make_shared<PendingData>();
     pending->loop = Glib::MainLoop::create();
     auto cancellable = Gio::Cancellable::create();
     webkit_web_resource_get_data(resource_.get(), cancellable->gobj(), &OnDataReady,
                                  new std::shared_ptr<PendingData>(pending));
     bool timed_out = false;
+    const gint64 left_ms = std::max<gint64>((deadline - g_get_monotonic_time()) / 1000, 1);
     sigc::connection timer = Glib::signal_timeout().connect(
         [&] {
           timed_out = true;
           pending->loop->quit();
           return false;
         },
-        kDataTimeoutMs);
+        static_cast<unsigned>(left_ms));
     if (!pending->done) pending->loop->run();
     timer.disconnect();
     if (!pending->done) {
@@ -121,6 +134,7 @@ class WebKitDocument : public Document, public PersistStreamInit {
   }
 
  private:
+  std::shared_ptr<PageLoad> load_;
   GObjectPtr<WebKitWebResource> resource_;
 };
 
@@ -149,12 +163,14 @@ void Session::PrefetchHost(const std::string& address) {
   g_uri_unref(uri);
 }
 
-WebKitBrowser::WebKitBrowser(Session& session) : session_(session), box_(Gtk::ORIENTATION_VERTICAL) {
+WebKitBrowser::WebKitBrowser(Session& session)
+    : session_(session), box_(Gtk::ORIENTATION_VERTICAL), load_(std::make_shared<PageLoad>()) {
   box_.set_hexpand(true);
   box_.set_vexpand(true);
 }
 
 WebKitBrowser::~WebKitBrowser() {
+  CancelAtGate();  // its start would reach a view that is gone
   if (!view_) return;
   g_signal_handlers_disconnect_by_data(view_, this);
   gtk_widget_destroy(GTK_WIDGET(view_));
@@ -179,9 +195,10 @@ void WebKitBrowser::ConnectViewSignals() {
   // Everything this control answers in its page.
   g_signal_connect(view_, "create", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnCreate>::Handle), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadChanged>::Handle), this);
+  g_signal_connect(view_, "load-failed", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadFailed>::Handle), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnDecidePolicy>::Handle), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLocationChanged>::Handle), this);
   g_signal_connect(view_, "notify::uri", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLocationChanged>::Handle), this);
-  g_signal_connect(view_, "decide-policy", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnDecidePolicy>::Handle), this);
 }
 
 void WebKitBrowser::OnLocationChanged(GParamSpec*) {
@@ -189,13 +206,25 @@ void WebKitBrowser::OnLocationChanged(GParamSpec*) {
 }
 
 void WebKitBrowser::OnLoadChanged(int load_event) {
-  if (load_event != WEBKIT_LOAD_COMMITTED) return;
-  // None for about:blank: it has nothing to save.
-  WebKitWebResource* resource = webkit_web_view_get_main_resource(view_);
-  document_.reset(resource ? WEBKIT_WEB_RESOURCE(g_object_ref(resource)) : nullptr);
+  // A load that failed ends without committing.
+  if (load_event == WEBKIT_LOAD_COMMITTED || load_event == WEBKIT_LOAD_FINISHED) SettledAtGate();
+  load_->Changed(view_, load_event);
 }
 
-GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction*) {
+int WebKitBrowser::OnLoadFailed(int load_event, char*, GError* error) {
+  load_->Failed(load_event, error);
+  return FALSE;  // the engine's own handling goes on
+}
+
+
+// A page the user asks for gets a share of its own; a page that reloads
+// itself by script does not.
+void WebKitBrowser::UserStartsLoad() { popups_ = FreshPopupShare(); }
+
+GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction* action) {
+  const bool asked_by_user = webkit_navigation_action_is_user_gesture(action);
+  // Refused without a word, as a browser's popup blocker does.
+  if (!asked_by_user && !popups_->Take()) return nullptr;
   WebBrowser* target = nullptr;
   bool cancel = false;
   if (OnNewWindow2) OnNewWindow2(target, cancel);
@@ -208,21 +237,28 @@ GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction*) {
                                            into->session_.Settings(), nullptr)));
   // A confined page's windows keep to its origin too, from their first load on.
   if (!confinement_.empty()) into->ConfineTo(confinement_);
+  if (!asked_by_user) into->popups_ = popups_;
   return GTK_WIDGET(into->view_);
 }
 
-// The rule list keeps the page's requests in; this keeps its navigations in,
-// so that a link or script elsewhere shows nothing instead of a blocked page.
-int WebKitBrowser::OnDecidePolicy(WebKitPolicyDecision* decision, int type) {
-  if (origin_.empty()) return FALSE;
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+int WebKitBrowser::OnDecidePolicy(WebKitPolicyDecision* decision, int decision_type) {
+  if (decision_type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      decision_type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     return FALSE;
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  if (ConfinementRules::Allows(origin_, webkit_uri_request_get_uri(webkit_navigation_action_get_request(action))))
-    return FALSE;
-  webkit_policy_decision_ignore(decision);
-  return TRUE;
+  // The rule list keeps a confined page's requests in; this keeps its
+  // navigations in, so that a link or script elsewhere shows nothing instead
+  // of a blocked page.
+  if (!origin_.empty() &&
+      !ConfinementRules::Allows(origin_, webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)))) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (decision_type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  load_->NavigationDecided();
+  if (webkit_navigation_action_is_user_gesture(action)) UserStartsLoad();
+  return FALSE;  // decided as the engine would
 }
 
 void WebKitBrowser::ConfineTo(const Glib::ustring& address) {
@@ -248,24 +284,50 @@ void WebKitBrowser::Unconfine() {
 }
 
 void WebKitBrowser::Navigate(const Glib::ustring& url) {
+  UserStartsLoad();
   // The engine refuses an address without a scheme instead of guessing one.
-  webkit_web_view_load_uri(&EnsureView(), AddressToLoad(url).c_str());
+  waiting_ = AddressToLoad(url);
+  StartThroughGate([this] { StartLoad(); });
+  // A waiting load reads as one just asked for: its address, the old title.
+  if (waiting_ && OnLocationChange) OnLocationChange();
+}
+
+void WebKitBrowser::StartLoad() {
+  const Glib::ustring address = *std::exchange(waiting_, std::nullopt);
+  webkit_web_view_load_uri(&EnsureView(), address.c_str());
+}
+
+void WebKitBrowser::DropWaitingLoad() {
+  if (!waiting_) return;
+  CancelAtGate();
+  waiting_.reset();
+  if (OnLocationChange) OnLocationChange();
 }
 
 void WebKitBrowser::GoBack() {
   // The windows count on the error to know there was nothing to go back to.
   if (!webkit_web_view_can_go_back(&EnsureView())) throw Error("Geri gidilecek sayfa yok");
+  DropWaitingLoad();  // the later request wins, as it does over a load under way
+  UserStartsLoad();
   webkit_web_view_go_back(view_);
 }
 
 void WebKitBrowser::GoForward() {
   if (!webkit_web_view_can_go_forward(&EnsureView())) throw Error("İleri gidilecek sayfa yok");
+  DropWaitingLoad();
+  UserStartsLoad();
   webkit_web_view_go_forward(view_);
 }
 
-void WebKitBrowser::Refresh() { webkit_web_view_reload(&EnsureView()); }
+void WebKitBrowser::Refresh() {
+  UserStartsLoad();
+  webkit_web_view_reload(&EnsureView());
+}
 
-void WebKitBrowser::Stop() { webkit_web_view_stop_loading(&EnsureView()); }
+void WebKitBrowser::Stop() {
+  DropWaitingLoad();
+  webkit_web_view_stop_loading(&EnsureView());
+}
 
 // The windows poll these every 10 ms: plain getters, no property machinery.
 Glib::ustring WebKitBrowser::LocationName() const {
@@ -274,13 +336,15 @@ Glib::ustring WebKitBrowser::LocationName() const {
 }
 
 Glib::ustring WebKitBrowser::LocationURL() const {
+  if (waiting_) return *waiting_;
   const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
   return uri ? uri : "";
 }
 
 std::unique_ptr<Document> WebKitBrowser::GetDocument() {
-  if (!document_) return nullptr;
-  return std::make_unique<WebKitDocument>(document_.get());
+  // After a failed load there is a document, the one in its place, and it cannot be saved.
+  if (!load_->Document() && !load_->LastLoadFailed()) return nullptr;
+  return std::make_unique<WebKitDocument>(load_, load_->Document());
 }
 
 std::unique_ptr<WebBrowser> WebKitBrowserFactory::Create() { return std::make_unique<WebKitBrowser>(session_); }

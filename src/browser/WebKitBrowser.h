@@ -4,8 +4,10 @@
 #include <gtkmm/box.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "browser/PopupLimit.h"
 #include "browser/WebBrowser.h"
 
 typedef struct _WebKitWebContext WebKitWebContext;
@@ -16,6 +18,7 @@ typedef struct _GParamSpec GParamSpec;
 typedef struct _WebKitWebResource WebKitWebResource;
 typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
 typedef struct _WebKitUserContentFilter WebKitUserContentFilter;
+typedef struct _GError GError;
 
 namespace browser {
 
@@ -55,6 +58,8 @@ class Session {
   std::unique_ptr<ConfinementRules> confinement_;
 };
 
+class PageLoad;
+
 class WebKitBrowser : public WebBrowser {
  public:
   explicit WebKitBrowser(Session& session);
@@ -82,25 +87,35 @@ class WebKitBrowser : public WebBrowser {
   WebKitWebView& EnsureView();
   void Adopt(WebKitWebView* view);
   void ConnectViewSignals();
+  void StartLoad();
+  void DropWaitingLoad();
 
   GtkWidget* OnCreate(WebKitNavigationAction* action);
+  void UserStartsLoad();
   void OnLocationChanged(GParamSpec* property);
   // `load_event` is a WebKitLoadEvent, an int to the C calling convention.
   void OnLoadChanged(int load_event);
-  // `type` is a WebKitPolicyDecisionType; the result a gboolean.
-  int OnDecidePolicy(WebKitPolicyDecision* decision, int type);
+  // gboolean results, ints to the C calling convention.
+  int OnLoadFailed(int load_event, char* failing_uri, GError* error);
+  // `decision_type` is a WebKitPolicyDecisionType.
+  int OnDecidePolicy(WebKitPolicyDecision* decision, int decision_type);
 
   Session& session_;
   Gtk::Box box_;
   // Owned: the reference taken in Adopt is dropped in the destructor.
   WebKitWebView* view_ = nullptr;
-  // The page on show. The engine's own main resource moves to a new load
-  // before that load commits, and stays there when the load is stopped.
-  GObjectPtr<WebKitWebResource> document_;
+  // The page on show and how its loads went. The engine's own main resource
+  // moves to a new load before that load commits, and stays there when the
+  // load is stopped or fails. Shared with the documents handed out.
+  std::shared_ptr<PageLoad> load_;
+  // What the page on show may still open without the user asking.
+  PopupShare popups_ = FreshPopupShare();
   // While confined: the address given, its origin and the rule list on the view.
   Glib::ustring confinement_;
   std::string origin_;
   WebKitUserContentFilter* filter_ = nullptr;
+  // The address of a load that waits at the first-load gate.
+  std::optional<Glib::ustring> waiting_;
 };
 
 class WebKitBrowserFactory : public BrowserFactory {

@@ -186,12 +186,22 @@ bool Edit::on_key_press_event(GdkEventKey* event) {
 
 // ---------------------------------------------------------------- RadioButton
 
+namespace {
+// A control keeps its size when placed: a caption that does not fit ends in
+// an ellipsis rather than asking for more room than the control has.
+void CutCaption(Gtk::Bin& control) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(control.get_child())) label->set_ellipsize(Pango::ELLIPSIZE_END);
+}
+}  // namespace
+
 RadioButton::RadioButton(Gtk::RadioButton::Group& group, const Glib::ustring& caption)
     : Gtk::RadioButton(group, caption) {
+  CutCaption(*this);
   signal_toggled().connect(sigc::mem_fun(*this, &RadioButton::Toggled));
 }
 
 RadioButton::RadioButton(const Glib::ustring& caption) : Gtk::RadioButton(caption) {
+  CutCaption(*this);
   signal_toggled().connect(sigc::mem_fun(*this, &RadioButton::Toggled));
 }
 
@@ -411,6 +421,7 @@ Glib::RefPtr<Gdk::Pixbuf> ThemePicture(const Glib::ustring& icon_name, int size)
 }
 
 BitBtn::BitBtn(const Glib::ustring& caption) : caption_(caption) {
+  caption_.set_ellipsize(Pango::ELLIPSIZE_END);
   add(box_);
   if (caption.empty()) {
     box_.pack_start(glyph_, true, true);
@@ -434,6 +445,7 @@ void BitBtn::on_clicked() {
 }
 
 SpeedButton::SpeedButton(const Glib::ustring& caption, bool flat) : Gtk::Button(caption) {
+  CutCaption(*this);
   set_can_focus(false);
   set_focus_on_click(false);
   if (flat) set_relief(Gtk::RELIEF_NONE);
@@ -464,6 +476,72 @@ Gtk::ShadowType Shadow(Panel::Bevel bevel) {
 }
 }  // namespace
 
+void Placement::Place(Gtk::Widget& child, int left, int top, int width, int height) {
+  child.set_size_request(width, height);
+  put(child, left, top);
+}
+
+Gdk::Rectangle Placement::Rectangle(const Gtk::Widget& child) const {
+  if (!child.get_visible()) return {};
+  int left = 0, top = 0, width = -1, height = -1;
+  gtk_container_child_get(const_cast<GtkContainer*>(GTK_CONTAINER(gobj())), const_cast<GtkWidget*>(child.gobj()),
+                          "x", &left, "y", &top, nullptr);
+  child.get_size_request(width, height);
+  if (width < 0 || height < 0) {
+    // Put in without a size: the child's own.
+    Gtk::Requisition minimum, natural;
+    child.get_preferred_size(minimum, natural);
+    if (width < 0) width = natural.width;
+    if (height < 0) height = natural.height;
+  }
+  return {left, top, width, height};
+}
+
+void Placement::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  minimum = 0;
+  for (const Gtk::Widget* child : get_children()) {
+    const Gdk::Rectangle place = Rectangle(*child);
+    minimum = std::max(minimum, place.get_x() + place.get_width());
+  }
+  natural = minimum;
+}
+
+void Placement::get_preferred_height_vfunc(int& minimum, int& natural) const {
+  minimum = 0;
+  for (const Gtk::Widget* child : get_children()) {
+    const Gdk::Rectangle place = Rectangle(*child);
+    minimum = std::max(minimum, place.get_y() + place.get_height());
+  }
+  natural = minimum;
+}
+
+void Placement::on_size_allocate(Gtk::Allocation& allocation) {
+  set_allocation(allocation);
+  for (Gtk::Widget* child : get_children()) {
+    if (!child->get_visible()) continue;
+    // GTK expects a child's size to have been asked before it is given one.
+    Gtk::Requisition minimum, natural;
+    child->get_preferred_size(minimum, natural);
+    const Gdk::Rectangle place = Rectangle(*child);
+    Gtk::Allocation given(allocation.get_x() + place.get_x(), allocation.get_y() + place.get_y(), place.get_width(),
+                          place.get_height());
+    child->size_allocate(given);
+  }
+}
+
+bool Placement::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  for (Gtk::Widget* child : get_children()) {
+    if (!child->get_visible()) continue;
+    const Gdk::Rectangle place = Rectangle(*child);
+    cr->save();
+    cr->rectangle(place.get_x(), place.get_y(), place.get_width(), place.get_height());
+    cr->clip();
+    propagate_draw(*child, cr);
+    cr->restore();
+  }
+  return false;
+}
+
 Panel::Panel(Bevel bevel) {
   set_shadow_type(Shadow(bevel));
   add(fixed_);
@@ -471,8 +549,7 @@ Panel::Panel(Bevel bevel) {
 }
 
 void Panel::Place(Gtk::Widget& child, int left, int top, int width, int height) {
-  child.set_size_request(width, height);
-  fixed_.put(child, left, top);
+  fixed_.Place(child, left, top, width, height);
 }
 
 void Panel::Fill(Gtk::Widget& child) {
@@ -483,6 +560,24 @@ void Panel::Fill(Gtk::Widget& child) {
 void Panel::SetTabOrder(const std::vector<Gtk::Widget*>& order) {
   std::vector<Gtk::Widget*> chain(order);
   fixed_.set_focus_chain(chain);
+}
+
+Layers::Layers() {
+  // The overlay would give a child its natural size, which is its text's.
+  signal_get_child_position().connect([this](Gtk::Widget* child, Gdk::Rectangle& place) {
+    for (const auto& [widget, rectangle] : placed_)
+      if (widget == child) {
+        place = rectangle;
+        return true;
+      }
+    return false;
+  }, /*after=*/false);
+}
+
+void Layers::Place(Gtk::Widget& child, int left, int top, int width, int height) {
+  child.set_size_request(width, height);
+  placed_.emplace_back(&child, Gdk::Rectangle(left, top, width, height));
+  add_overlay(child);
 }
 
 namespace {
@@ -521,17 +616,6 @@ void TabSheet::SetCaption(const Glib::ustring& caption) {
   if (caption.raw() == caption_.raw()) return;
   caption_ = caption;
   label_.set_text(caption);
-}
-
-void TabSheet::Fill(Gtk::Widget& child) { add(child); }
-
-void TabSheet::Place(Gtk::Widget& child, int left, int top, int width, int height) {
-  child.set_halign(Gtk::ALIGN_START);
-  child.set_valign(Gtk::ALIGN_START);
-  child.set_margin_start(left);
-  child.set_margin_top(top);
-  child.set_size_request(width, height);
-  add_overlay(child);
 }
 
 PageControl::PageControl() {
