@@ -184,6 +184,13 @@ int TestServer::Hits(const std::string& path) const {
   return n;
 }
 
+int TestServer::DirectHits() const {
+  int n = 0;
+  for (const auto& r : requests_)
+    if (r.via.empty()) ++n;
+  return n;
+}
+
 void TestServer::OnRequest(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
                            gpointer data) {
   auto* self = static_cast<TestServer*>(data);
@@ -191,7 +198,8 @@ void TestServer::OnRequest(SoupServer*, SoupServerMessage* msg, const char* path
   // The raw path, as the client sent it (still percent-encoded).
   const char* raw_path = g_uri_get_path(uri);
   const char* query = g_uri_get_query(uri);
-  Request request{raw_path ? raw_path : path, query ? query : ""};
+  const char* via = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Via");
+  Request request{raw_path ? raw_path : path, query ? query : "", via ? via : ""};
   self->requests_.push_back(request);
   if (auto held = self->held_pages_.find(request.path); held != self->held_pages_.end()) {
     soup_server_message_set_status(msg, 200, nullptr);

@@ -138,9 +138,12 @@ class TestServer {
   struct Request {
     std::string path;
     std::string query;  // as sent, still encoded; empty when none
+    std::string via;    // the Via header a proxy adds; empty for a request sent directly
   };
   const std::vector<Request>& Requests() const { return requests_; }
   int Hits(const std::string& path) const;
+  // Requests that came straight from the engine, not through a proxy.
+  int DirectHits() const;
 
  private:
   static void OnRequest(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
