@@ -24,8 +24,16 @@ class FakeBrowser : public WebBrowser {
   Glib::ustring LocationName() const override;
   Glib::ustring LocationURL() const override;
   std::unique_ptr<Document> GetDocument() override;
+  double ZoomLevel() const override { return zoom_; }
+  void SetZoomLevel(double level) override;
+  // Counts the matches in `markup`, case aside, and reports them at once.
+  void Find(const Glib::ustring& text) override;
+  void FindNext() override;
+  void FindPrevious() override;
+  void EndFind() override;
 
-  // What was asked, in order: "Navigate <url>", "GoBack", "Refresh", ...
+  // What was asked, in order: "Navigate <url>", "GoBack", "Refresh",
+  // "Zoom 110%", "Find <text>", "FindNext", ...
   std::vector<std::string> log;
   // Reads of LocationName and LocationURL, for tests of polling.
   mutable int property_reads = 0;
@@ -54,6 +62,7 @@ class FakeBrowser : public WebBrowser {
   Gtk::Label widget_;
   std::vector<Glib::ustring> history_;
   int position_ = -1;
+  double zoom_ = 1.0;
   mutable std::deque<std::pair<std::string, std::string>> failures_;
 };
 

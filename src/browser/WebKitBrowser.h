@@ -62,6 +62,12 @@ class WebKitBrowser : public WebBrowser {
   Glib::ustring LocationName() const override;
   Glib::ustring LocationURL() const override;
   std::unique_ptr<Document> GetDocument() override;
+  double ZoomLevel() const override;
+  void SetZoomLevel(double level) override;
+  void Find(const Glib::ustring& text) override;
+  void FindNext() override;
+  void FindPrevious() override;
+  void EndFind() override;
 
   // The engine's view; null until the first operation or a page's request for a window brings it into being.
   WebKitWebView* View() const { return view_; }
@@ -75,6 +81,7 @@ class WebKitBrowser : public WebBrowser {
   void OnLocationChanged(GParamSpec* property);
   // `load_event` is a WebKitLoadEvent, an int to the C calling convention.
   void OnLoadChanged(int load_event);
+  void OnCountedMatches(unsigned matches);
 
   Session& session_;
   Gtk::Box box_;
