@@ -1,6 +1,8 @@
 #include "framework/Controls.h"
 
+#include <atk/atk.h>
 #include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
 #include <gdkmm/general.h>
 #include <gtkmm/icontheme.h>
 #include <gtkmm/stylecontext.h>
@@ -101,6 +103,11 @@ void Edit::SetSelText(const Glib::ustring& text) {
   const int caret = position + static_cast<int>(text.size());
   if (!text.empty()) insert_text(text, static_cast<int>(text.bytes()), position);
   set_position(caret);
+}
+
+void Edit::FocusAndSelectAll() {
+  grab_focus_without_selecting();
+  select_region(0, -1);
 }
 
 bool Edit::on_button_press_event(GdkEventButton* event) {
@@ -396,6 +403,11 @@ SpeedButton::SpeedButton(const Glib::ustring& caption, bool flat) : Gtk::Button(
   if (flat) set_relief(Gtk::RELIEF_NONE);
 }
 
+void SpeedButton::SetTabStop(bool tab_stop) {
+  set_can_focus(tab_stop);
+  set_focus_on_click(false);
+}
+
 void SpeedButton::Click() {
   if (OnClick) OnClick();
 }
@@ -478,6 +490,19 @@ void TabSheet::SetCaption(const Glib::ustring& caption) {
   if (caption.raw() == caption_.raw()) return;
   caption_ = caption;
   label_.set_text(caption);
+  NameTab();
+}
+
+void TabSheet::NameTab() {
+  auto* pages = dynamic_cast<Gtk::Notebook*>(get_parent());
+  if (!pages || untitled_name_.empty()) return;
+  // The tab reads its label unless it has a name of its own; an empty label
+  // would leave a screen reader with nothing to say.
+  AtkObject* list = gtk_widget_get_accessible(GTK_WIDGET(pages->gobj()));
+  AtkObject* tab = atk_object_ref_accessible_child(list, pages->page_num(*this));
+  if (!tab) return;
+  atk_object_set_name(tab, caption_.empty() ? untitled_name_.c_str() : caption_.c_str());
+  g_object_unref(tab);
 }
 
 void TabSheet::Fill(Gtk::Widget& child) { add(child); }
@@ -499,6 +524,30 @@ PageControl::PageControl() {
 void PageControl::AddPage(TabSheet& page) {
   append_page(page, page.TabLabel());
   page.show();
+}
+
+void PageControl::SelectNextPage(int step) {
+  const int count = get_n_pages();
+  if (count == 0) return;
+  SetActivePageIndex(((get_current_page() + step) % count + count) % count);
+}
+
+bool PageControl::on_key_press_event(GdkEventKey* event) {
+  const bool control = (event->state & gtk_accelerator_get_default_mod_mask()) & GDK_CONTROL_MASK;
+  switch (event->keyval) {
+    case GDK_KEY_Tab:
+    case GDK_KEY_ISO_Left_Tab:
+    case GDK_KEY_KP_Tab:
+    case GDK_KEY_Page_Up:
+    case GDK_KEY_Page_Down:
+    case GDK_KEY_KP_Page_Up:
+    case GDK_KEY_KP_Page_Down:
+      if (control) return false;
+      break;
+    default:
+      break;
+  }
+  return Gtk::Notebook::on_key_press_event(event);
 }
 
 // ---------------------------------------------------------------- StatusBar, StringGrid
