@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "framework/Dispatch.h"
+#include "framework/ListChooserAccessible.h"
 #include "framework/Text.h"
 #include "framework/TextBuffer.h"
 
@@ -238,7 +239,10 @@ Glib::ustring ComboBoxEx::Text() const { return const_cast<ComboBoxEx*>(this)->g
 
 // ---------------------------------------------------------------- ComboBox
 
-ComboBox::ComboBox() : store_(Gtk::ListStore::create(columns_)), arrow_(), popover_(*this) {
+ComboBox::ComboBox()
+    : Glib::ObjectBase("fwComboBox"), store_(Gtk::ListStore::create(columns_)), arrow_(), popover_(*this) {
+  // A type of its own, so that only this control reads as a combo box.
+  gtk_widget_class_set_accessible_type(GTK_WIDGET_GET_CLASS(gobj()), ListChooserAccessibleType());
   label_.set_xalign(0);
   label_.set_ellipsize(Pango::ELLIPSIZE_END);
   arrow_.set_from_icon_name("pan-down-symbolic", Gtk::ICON_SIZE_BUTTON);
@@ -281,8 +285,13 @@ Glib::ustring ComboBox::Item(int index) const {
 Glib::ustring ComboBox::Text() const { return index_ < 0 ? Glib::ustring() : Item(index_); }
 
 void ComboBox::Select(int index) {
+  const int before = index_;
   index_ = (index >= 0 && index < Count()) ? index : -1;
   SetLabelText(label_, Text());
+  if (index_ == before) return;
+  AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(gobj()));
+  g_signal_emit_by_name(accessible, "selection-changed");
+  g_signal_emit_by_name(accessible, "value-changed", static_cast<gdouble>(index_), Text().c_str());
 }
 
 void ComboBox::SetItemIndex(int index) { Select(index); }
