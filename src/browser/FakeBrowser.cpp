@@ -120,12 +120,26 @@ void FakeBrowser::FindPrevious() { log.push_back("FindPrevious"); }
 
 void FakeBrowser::EndFind() { log.push_back("EndFind"); }
 
+void FakeBrowser::ConfineTo(const Glib::ustring& address) {
+  log.push_back("ConfineTo " + address.raw());
+  MaybeFail("ConfineTo");
+  OriginOf(address);  // raises for an address without a host, as the engine's control does
+  confinement_ = address;
+}
+
+void FakeBrowser::Unconfine() {
+  log.push_back("Unconfine");
+  confinement_.clear();
+}
+
 WebBrowser* FakeBrowser::RaiseNewWindow() {
   WebBrowser* target = nullptr;
   bool cancel = false;
   // The request arrives like any event of the control: errors end in the default error report.
   if (OnNewWindow2) fw::Dispatch([&] { OnNewWindow2(target, cancel); });
-  return cancel ? nullptr : target;
+  if (cancel || !target) return nullptr;
+  if (!confinement_.empty()) target->ConfineTo(confinement_);
+  return target;
 }
 
 std::unique_ptr<WebBrowser> FakeBrowserFactory::Create() {

@@ -32,8 +32,12 @@ class FakeBrowser : public WebBrowser {
   void FindPrevious() override;
   void EndFind() override;
 
+  void ConfineTo(const Glib::ustring& address) override;
+  void Unconfine() override;
+  Glib::ustring Confinement() const override { return confinement_; }
+
   // What was asked, in order: "Navigate <url>", "GoBack", "Refresh",
-  // "Zoom 110%", "Find <text>", "FindNext", ...
+  // "ConfineTo <address>", "Zoom 110%", "Find <text>", "FindNext", ...
   std::vector<std::string> log;
   // Reads of LocationName and LocationURL, for tests of polling.
   mutable int property_reads = 0;
@@ -54,12 +58,13 @@ class FakeBrowser : public WebBrowser {
   void FailNext(const std::string& operation, const std::string& message);
 
   // Raises the new-window request as a page would; returns the control that
-  // the handler handed back (nullptr when none or cancelled).
+  // the handler handed back (nullptr when none or cancelled), confined as this one is.
   WebBrowser* RaiseNewWindow();
 
  private:
   void MaybeFail(const std::string& operation) const;
   Gtk::Label widget_;
+  Glib::ustring confinement_;
   std::vector<Glib::ustring> history_;
   int position_ = -1;
   double zoom_ = 1.0;

@@ -1,8 +1,12 @@
 #include "browser/WebBrowser.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
+#include <memory>
 
 namespace browser {
 
@@ -37,6 +41,24 @@ double NextZoomLevel(double level, int direction) {
 Glib::ustring AddressToLoad(const Glib::ustring& url) {
   if (url.empty() || HasScheme(url)) return url;
   return "http://" + url;
+}
+
+std::string OriginOf(const Glib::ustring& address) {
+  std::unique_ptr<GUri, decltype(&g_uri_unref)> uri(
+      g_uri_parse(AddressToLoad(address).c_str(), G_URI_FLAGS_NONE, nullptr), &g_uri_unref);
+  const char* host = uri ? g_uri_get_host(uri.get()) : nullptr;
+  if (!host || !*host) throw Error("Adreste sunucu yok: " + address.raw());
+  std::unique_ptr<char, decltype(&g_free)> ascii(g_hostname_to_ascii(host), &g_free);
+  if (!ascii) throw Error("Adreste sunucu yok: " + address.raw());
+  std::unique_ptr<char, decltype(&g_free)> lower(g_ascii_strdown(ascii.get(), -1), &g_free);
+  std::unique_ptr<char, decltype(&g_free)> scheme(g_ascii_strdown(g_uri_get_scheme(uri.get()), -1), &g_free);
+  std::string origin = std::string(scheme.get()) + "://";
+  // An IPv6 address is written in brackets, as in the address itself.
+  origin += std::strchr(lower.get(), ':') ? "[" + std::string(lower.get()) + "]" : std::string(lower.get());
+  const int port = g_uri_get_port(uri.get());
+  const bool default_port = (port == 80 && origin.starts_with("http:")) || (port == 443 && origin.starts_with("https:"));
+  if (port != -1 && !default_port) origin += ":" + std::to_string(port);
+  return origin + "/";
 }
 
 }  // namespace browser

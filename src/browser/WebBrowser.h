@@ -74,6 +74,14 @@ class WebBrowser {
   // Takes the marks off the page.
   virtual void EndFind() = 0;
   std::function<void(int matches)> OnMatchesCounted;
+  // Keeps every request of the page, and of the windows it opens, to the
+  // origin (scheme, host and port) of `address`: other requests fail quietly,
+  // as a blocked resource does, and no other host is looked up. Lasts over
+  // later loads until Unconfine. Raises when `address` names no host.
+  virtual void ConfineTo(const Glib::ustring& address) = 0;
+  virtual void Unconfine() = 0;
+  // The address given to ConfineTo; empty while the control is not confined.
+  virtual Glib::ustring Confinement() const = 0;
 
   // A page asks for a new window. The handler stores into `target` the
   // control that must receive the new page, or leaves it empty to follow the
@@ -102,5 +110,9 @@ double NextZoomLevel(double level, int direction);
 bool HasScheme(const Glib::ustring& url);
 // The address the engine is given: "http://" is put before one without a scheme.
 Glib::ustring AddressToLoad(const Glib::ustring& url);
+// Scheme, host and port of an address, written as the engine writes its
+// addresses ("http://host:port/": lower case, no default port), so that an
+// address of that origin begins with it. Raises browser::Error when it names no host.
+std::string OriginOf(const Glib::ustring& address);
 
 }  // namespace browser

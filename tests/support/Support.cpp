@@ -94,12 +94,57 @@ TestServer::TestServer() {
 }
 
 TestServer::~TestServer() {
+  for (auto& [path, msg] : held_) {
+    g_signal_handlers_disconnect_by_func(msg, reinterpret_cast<gpointer>(&TestServer::OnHeldFinished), this);
+    g_object_unref(msg);
+  }
   soup_server_disconnect(server_);
   g_object_unref(server_);
 }
 
 void TestServer::Page(const std::string& path, const std::string& body, const std::string& content_type) {
   pages_[path] = Response{200, content_type, body};
+}
+
+void TestServer::Hold(const std::string& path, const std::string& head, std::size_t declared,
+                      const std::string& content_type) {
+  held_pages_[path] = HeldPage{head, content_type, declared};
+}
+
+void TestServer::Release(const std::string& path, const std::string& rest) {
+  auto [first, last] = held_.equal_range(path);
+  for (auto it = first; it != last; ++it) {
+    g_signal_handlers_disconnect_by_func(it->second, reinterpret_cast<gpointer>(&TestServer::OnHeldFinished), this);
+    SoupMessageBody* body = soup_server_message_get_response_body(it->second);
+    soup_message_body_append(body, SOUP_MEMORY_COPY, rest.data(), rest.size());
+    soup_message_body_complete(body);
+    soup_server_message_unpause(it->second);
+    g_object_unref(it->second);
+  }
+  held_.erase(first, last);
+}
+
+void TestServer::OnHeldFinished(SoupServerMessage* msg, gpointer data) {
+  // The client went away: there is nothing left to release to.
+  auto& held = static_cast<TestServer*>(data)->held_;
+  for (auto it = held.begin(); it != held.end(); ++it)
+    if (it->second == msg) {
+      g_object_unref(msg);
+      held.erase(it);
+      return;
+    }
+}
+
+void TestServer::Endless(const std::string& path, const std::string& chunk, const std::string& content_type) {
+  endless_[path] = {chunk, content_type};
+}
+
+void TestServer::OnWroteChunk(SoupServerMessage* msg, gpointer chunk) {
+  // The next piece goes in as soon as the last one is on its way: the body never ends.
+  const auto* text = static_cast<const std::string*>(chunk);
+  soup_message_body_append(soup_server_message_get_response_body(msg), SOUP_MEMORY_COPY, text->data(),
+                           text->size());
+  soup_server_message_unpause(msg);
 }
 
 std::string TestServer::HostPort() const { return "127.0.0.1:" + std::to_string(port_); }
@@ -121,6 +166,28 @@ void TestServer::OnRequest(SoupServer*, SoupServerMessage* msg, const char* path
   const char* query = g_uri_get_query(uri);
   Request request{raw_path ? raw_path : path, query ? query : ""};
   self->requests_.push_back(request);
+  if (auto held = self->held_pages_.find(request.path); held != self->held_pages_.end()) {
+    soup_server_message_set_status(msg, 200, nullptr);
+    SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
+    soup_message_headers_set_content_type(headers, held->second.content_type.c_str(), nullptr);
+    soup_message_headers_set_content_length(headers, static_cast<goffset>(held->second.declared));
+    soup_message_body_append(soup_server_message_get_response_body(msg), SOUP_MEMORY_COPY,
+                             held->second.head.data(), held->second.head.size());
+    self->held_.emplace(request.path, SOUP_SERVER_MESSAGE(g_object_ref(msg)));
+    g_signal_connect(msg, "finished", G_CALLBACK(&TestServer::OnHeldFinished), self);
+    return;
+  }
+  if (auto endless = self->endless_.find(request.path); endless != self->endless_.end()) {
+    soup_server_message_set_status(msg, 200, nullptr);
+    SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
+    soup_message_headers_set_content_type(headers, endless->second.second.c_str(), nullptr);
+    soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
+    SoupMessageBody* body = soup_server_message_get_response_body(msg);
+    soup_message_body_set_accumulate(body, FALSE);
+    g_signal_connect(msg, "wrote-chunk", G_CALLBACK(&TestServer::OnWroteChunk), &endless->second.first);
+    soup_message_body_append(body, SOUP_MEMORY_COPY, endless->second.first.data(), endless->second.first.size());
+    return;
+  }
   Response response;
   auto it = self->pages_.find(request.path);
   if (it != self->pages_.end()) {

@@ -110,6 +110,16 @@ class TestServer {
   // Answers every path that no page matches.
   void Fallback(Handler handler) { fallback_ = std::move(handler); }
 
+  // Serves `head` at `path` at once, announcing `declared` bytes in all, and
+  // holds the rest back until Release; a response never released stalls.
+  void Hold(const std::string& path, const std::string& head, std::size_t declared,
+            const std::string& content_type = "text/html; charset=utf-8");
+  // Sends `rest` to every request of `path` held so far and ends their responses.
+  void Release(const std::string& path, const std::string& rest);
+  // Serves a body at `path` that never ends: `chunk` again and again, as fast as the client takes it.
+  void Endless(const std::string& path, const std::string& chunk,
+               const std::string& content_type = "text/html; charset=utf-8");
+
   // "127.0.0.1:PORT"
   std::string HostPort() const;
   // "http://127.0.0.1:PORT" + path
@@ -125,9 +135,18 @@ class TestServer {
  private:
   static void OnRequest(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
                         gpointer self);
+  static void OnHeldFinished(SoupServerMessage* msg, gpointer self);
+  static void OnWroteChunk(SoupServerMessage* msg, gpointer chunk);
   SoupServer* server_ = nullptr;
   int port_ = 0;
   std::map<std::string, Response> pages_;
+  struct HeldPage {
+    std::string head, content_type;
+    std::size_t declared;
+  };
+  std::map<std::string, HeldPage> held_pages_;
+  std::multimap<std::string, SoupServerMessage*> held_;
+  std::map<std::string, std::pair<std::string, std::string>> endless_;  // path: chunk, type
   Handler fallback_;
   std::vector<Request> requests_;
 };
