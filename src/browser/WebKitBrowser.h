@@ -76,6 +76,12 @@ class WebKitBrowser : public WebBrowser {
   Glib::ustring LocationName() const override;
   Glib::ustring LocationURL() const override;
   std::unique_ptr<Document> GetDocument() override;
+  double ZoomLevel() const override;
+  void SetZoomLevel(double level) override;
+  void Find(const Glib::ustring& text) override;
+  void FindNext() override;
+  void FindPrevious() override;
+  void EndFind() override;
   void ConfineTo(const Glib::ustring& address) override;
   void Unconfine() override;
   Glib::ustring Confinement() const override { return confinement_; }
@@ -95,6 +101,7 @@ class WebKitBrowser : public WebBrowser {
   void OnLocationChanged(GParamSpec* property);
   // `load_event` is a WebKitLoadEvent, an int to the C calling convention.
   void OnLoadChanged(int load_event);
+  void OnCountedMatches(unsigned matches);
   // gboolean results, ints to the C calling convention.
   int OnLoadFailed(int load_event, char* failing_uri, GError* error);
   // `decision_type` is a WebKitPolicyDecisionType.
