@@ -14,6 +14,10 @@ namespace app {
 TForm1::TForm1(Context& context) : context_(context) {
   for (auto* browser : {&WebBrowser1, &WebBrowser2, &WebBrowser3, &WebBrowser4, &WebBrowser5})
     *browser = context_.browsers.Create();
+  // The page the user waits for is tab 1's: the other tabs, not shown at
+  // start, load once it has committed.
+  auto first_load = std::make_shared<browser::FirstLoadGate>();
+  for (int tab = 1; tab <= 5; ++tab) Browser(tab).ShareFirstLoad(first_load);
   Layout();
   BindEvents();
 }
@@ -39,7 +43,7 @@ void TForm1::Layout() {
   fw::Describe(BitBtn4, "Durdur", "Durdur");
   fw::Describe(BitBtn6, "Ara", "Ara");
 
-  Edit1.SetCharCase(fw::Edit::CharCase::Lower);
+  Edit1.SetCharCase(fw::Edit::CharCase::LowerSchemeAndHost);
   Edit1.SetText(HomeAddress(context_.settings));
   fw::SetFont(Edit1, {"MS Sans Serif", 14, true, fw::Color::Maroon});
   fw::SetBackground(Edit1, fw::Color::BtnFace);
@@ -214,6 +218,7 @@ void TForm1::BitBtn3Click() {
   const int tab = ActiveTab();
   const int proxy = fw::StrToInt(Edit3.Text());
   if (RadioButton1.Checked()) {
+    Browser(tab).Unconfine();
     Browser(tab).Navigate(Edit1.Text());
     StringGrid1.SetCell(tab - 1, 1, "0");
     ComboBox1.AddItem(Edit1.Text());
@@ -230,7 +235,18 @@ void TForm1::BitBtn3Click() {
   ComboBox1.AddItem(Edit1.Text());
   StringGrid1.SetCell(tab - 1, 1, "1");
   StringGrid1.SetCell(tab - 1, 2, Edit1.Text());
-  Browser(tab).Navigate(ProxyPrefix(context_.settings, proxy) + Edit1.Text());
+  // The page of a hidden tab talks to its proxy only, or the site would see the user after all.
+  const Glib::ustring prefix = ProxyPrefix(context_.settings, proxy);
+  Browser(tab).ConfineTo(prefix);
+  Browser(tab).Navigate(ProxyAddress(prefix, Edit1.Text()));
+}
+
+TForm1::PageToSave TForm1::SavePage() {
+  // A hidden tab's page is asked through the proxy it keeps to, so that the
+  // save, too, sends nothing to the site from the user's own address.
+  const Glib::ustring prefix = Browser(ActiveTab()).Confinement();
+  if (prefix.empty()) return {Edit1.Text(), ""};
+  return {ProxyAddress(prefix, Edit1.Text()), prefix};
 }
 
 // ---------------------------------------------------------------- tabs and sync

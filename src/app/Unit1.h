@@ -62,6 +62,14 @@ class TForm1 : public fw::Form {
   fw::TabSheet& Sheet(int tab);
   fw::Timer& SyncTimer(int tab);
 
+  // What the save window loads for the address box: the address, and the
+  // proxy prefix the load must keep to (empty when it goes directly).
+  struct PageToSave {
+    Glib::ustring address;
+    Glib::ustring proxy_prefix;
+  };
+  PageToSave SavePage();
+
   // Handlers
   void FormCreate();
   void FormShow();

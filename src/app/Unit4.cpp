@@ -47,7 +47,14 @@ TForm4::TForm4(Context& context) : WebBrowser1(context.browsers.Create()), conte
 
 void TForm4::SpeedButton4Click() { Close(); }
 
-void TForm4::FormShow() { WebBrowser1->Navigate(context_.Form1->Edit1.Text()); }
+void TForm4::FormShow() {
+  const TForm1::PageToSave page = context_.Form1->SavePage();
+  if (page.proxy_prefix.empty())
+    WebBrowser1->Unconfine();
+  else
+    WebBrowser1->ConfineTo(page.proxy_prefix);
+  WebBrowser1->Navigate(page.address);
+}
 
 bool TForm4::SaveDocumentChecked(browser::WebBrowser& browser, const Glib::ustring& file_name) {
   const auto document = browser.GetDocument();

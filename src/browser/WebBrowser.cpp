@@ -1,8 +1,29 @@
 #include "browser/WebBrowser.h"
 
+#include <glib.h>
+
 #include <cctype>
+#include <cstring>
+#include <memory>
 
 namespace browser {
+
+WebBrowser::~WebBrowser() { CancelAtGate(); }
+
+void WebBrowser::StartThroughGate(std::function<void()> start) {
+  if (first_load_)
+    first_load_->Load(this, std::move(start));
+  else
+    start();
+}
+
+void WebBrowser::CancelAtGate() {
+  if (first_load_) first_load_->Cancel(this);
+}
+
+void WebBrowser::SettledAtGate() {
+  if (first_load_) first_load_->Settled(this);
+}
 
 bool HasScheme(const Glib::ustring& url) {
   const std::string& s = url.raw();
@@ -22,6 +43,24 @@ bool HasScheme(const Glib::ustring& url) {
 Glib::ustring AddressToLoad(const Glib::ustring& url) {
   if (url.empty() || HasScheme(url)) return url;
   return "http://" + url;
+}
+
+std::string OriginOf(const Glib::ustring& address) {
+  std::unique_ptr<GUri, decltype(&g_uri_unref)> uri(
+      g_uri_parse(AddressToLoad(address).c_str(), G_URI_FLAGS_NONE, nullptr), &g_uri_unref);
+  const char* host = uri ? g_uri_get_host(uri.get()) : nullptr;
+  if (!host || !*host) throw Error("Adreste sunucu yok: " + address.raw());
+  std::unique_ptr<char, decltype(&g_free)> ascii(g_hostname_to_ascii(host), &g_free);
+  if (!ascii) throw Error("Adreste sunucu yok: " + address.raw());
+  std::unique_ptr<char, decltype(&g_free)> lower(g_ascii_strdown(ascii.get(), -1), &g_free);
+  std::unique_ptr<char, decltype(&g_free)> scheme(g_ascii_strdown(g_uri_get_scheme(uri.get()), -1), &g_free);
+  std::string origin = std::string(scheme.get()) + "://";
+  // An IPv6 address is written in brackets, as in the address itself.
+  origin += std::strchr(lower.get(), ':') ? "[" + std::string(lower.get()) + "]" : std::string(lower.get());
+  const int port = g_uri_get_port(uri.get());
+  const bool default_port = (port == 80 && origin.starts_with("http:")) || (port == 443 && origin.starts_with("https:"));
+  if (port != -1 && !default_port) origin += ":" + std::to_string(port);
+  return origin + "/";
 }
 
 }  // namespace browser

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "browser/FirstLoad.h"
 #include "framework/Text.h"
 
 namespace browser {
@@ -41,7 +42,7 @@ class Document {
 
 class WebBrowser {
  public:
-  virtual ~WebBrowser() = default;
+  virtual ~WebBrowser();
 
   // The widget that shows the page, to be placed in a window.
   virtual Gtk::Widget& Widget() = 0;
@@ -60,6 +61,15 @@ class WebBrowser {
   // Empty while the control holds no document.
   virtual std::unique_ptr<Document> GetDocument() = 0;
 
+  // Keeps every request of the page, and of the windows it opens, to the
+  // origin (scheme, host and port) of `address`: other requests fail quietly,
+  // as a blocked resource does, and no other host is looked up. Lasts over
+  // later loads until Unconfine. Raises when `address` names no host.
+  virtual void ConfineTo(const Glib::ustring& address) = 0;
+  virtual void Unconfine() = 0;
+  // The address given to ConfineTo; empty while the control is not confined.
+  virtual Glib::ustring Confinement() const = 0;
+
   // A page asks for a new window. The handler stores into `target` the
   // control that must receive the new page, or leaves it empty to follow the
   // control's default; setting `cancel` refuses the request.
@@ -69,6 +79,21 @@ class WebBrowser {
   // The page's title or address has changed, so LocationName or LocationURL
   // may read differently now. Lets a window that polls them sleep meanwhile.
   std::function<void()> OnLocationChange;
+
+  // The loads of the controls that share `gate` wait for the first of them
+  // to commit (FirstLoad.h). A waiting load reads as one just asked for.
+  void ShareFirstLoad(std::shared_ptr<FirstLoadGate> gate) { first_load_ = std::move(gate); }
+
+ protected:
+  // Runs `start` now, or once the first load of the gate is through.
+  void StartThroughGate(std::function<void()> start);
+  // The load waiting at the gate, if there is one, will not start.
+  void CancelAtGate();
+  // This control's load has committed, or has ended without a page.
+  void SettledAtGate();
+
+ private:
+  std::shared_ptr<FirstLoadGate> first_load_;
 };
 
 // Makes the controls of the windows: the real engine in the program, the test double in tests.
@@ -83,5 +108,9 @@ class BrowserFactory {
 bool HasScheme(const Glib::ustring& url);
 // The address the engine is given: "http://" is put before one without a scheme.
 Glib::ustring AddressToLoad(const Glib::ustring& url);
+// Scheme, host and port of an address, written as the engine writes its
+// addresses ("http://host:port/": lower case, no default port), so that an
+// address of that origin begins with it. Raises browser::Error when it names no host.
+std::string OriginOf(const Glib::ustring& address);
 
 }  // namespace browser

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
+#include "browser/Confinement.h"
 #include "browser/PageLoad.h"
 #include "framework/Dispatch.h"
 
@@ -147,6 +149,13 @@ Session::Session(bool sandbox) {
   webkit_settings_set_javascript_can_open_windows_automatically(settings_.get(), TRUE);
 }
 
+Session::~Session() = default;
+
+ConfinementRules& Session::Confinement() {
+  if (!confinement_) confinement_ = std::make_unique<ConfinementRules>(settings_.get());
+  return *confinement_;
+}
+
 void Session::PrefetchHost(const std::string& address) {
   GUri* uri = g_uri_parse(AddressToLoad(address).c_str(), G_URI_FLAGS_NONE, nullptr);
   if (!uri) return;  // Nothing to look up in an address that does not parse.
@@ -161,6 +170,7 @@ WebKitBrowser::WebKitBrowser(Session& session)
 }
 
 WebKitBrowser::~WebKitBrowser() {
+  CancelAtGate();  // its start would reach a view that is gone
   if (!view_) return;
   g_signal_handlers_disconnect_by_data(view_, this);
   gtk_widget_destroy(GTK_WIDGET(view_));
@@ -199,6 +209,8 @@ void WebKitBrowser::OnLocationChanged(GParamSpec*) {
 }
 
 void WebKitBrowser::OnLoadChanged(int load_event) {
+  // A load that failed ends without committing.
+  if (load_event == WEBKIT_LOAD_COMMITTED || load_event == WEBKIT_LOAD_FINISHED) SettledAtGate();
   load_->Changed(view_, load_event);
   if (load_event != WEBKIT_LOAD_COMMITTED) return;
   dialogs_.PageLoaded();
@@ -218,14 +230,6 @@ int WebKitBrowser::OnLoadFailed(int load_event, char*, GError* error) {
   return FALSE;  // the engine's own handling goes on
 }
 
-int WebKitBrowser::OnDecidePolicy(WebKitPolicyDecision* decision, int decision_type) {
-  if (decision_type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-  load_->NavigationDecided();
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  if (webkit_navigation_action_is_user_gesture(action)) UserStartsLoad();
-  return FALSE;  // decided as the engine would
-}
 
 // A page the user asks for gets a share of its own; a page that reloads
 // itself by script does not.
@@ -245,8 +249,52 @@ GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction* action) {
   // the handle that window.open returned connected to the new page.
   into->Adopt(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", view_, "settings",
                                            into->session_.Settings(), nullptr)));
+  // A confined page's windows keep to its origin too, from their first load on.
+  if (!confinement_.empty()) into->ConfineTo(confinement_);
   if (!asked_by_user) into->popups_ = popups_;
   return GTK_WIDGET(into->view_);
+}
+
+int WebKitBrowser::OnDecidePolicy(WebKitPolicyDecision* decision, int decision_type) {
+  if (decision_type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      decision_type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  // The rule list keeps a confined page's requests in; this keeps its
+  // navigations in, so that a link or script elsewhere shows nothing instead
+  // of a blocked page.
+  if (!origin_.empty() &&
+      !ConfinementRules::Allows(origin_, webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)))) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (decision_type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  load_->NavigationDecided();
+  if (webkit_navigation_action_is_user_gesture(action)) UserStartsLoad();
+  return FALSE;  // decided as the engine would
+}
+
+void WebKitBrowser::ConfineTo(const Glib::ustring& address) {
+  const std::string origin = OriginOf(address);
+  // May wait for the engine to compile the rules: they must be in place before the next load starts.
+  WebKitUserContentFilter* filter = session_.Confinement().FilterFor(origin);
+  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(&EnsureView());
+  if (filter_) webkit_user_content_manager_remove_filter(manager, filter_);
+  webkit_user_content_manager_add_filter(manager, filter);
+  webkit_web_view_set_settings(view_, session_.Confinement().Settings());
+  filter_ = filter;
+  origin_ = origin;
+  confinement_ = address;
+}
+
+void WebKitBrowser::Unconfine() {
+  if (!filter_) return;
+  webkit_user_content_manager_remove_filter(webkit_web_view_get_user_content_manager(view_), filter_);
+  webkit_web_view_set_settings(view_, session_.Settings());
+  filter_ = nullptr;
+  origin_.clear();
+  confinement_.clear();
 }
 
 void WebKitBrowser::Command(const std::function<void()>& act) {
@@ -271,18 +319,34 @@ void WebKitBrowser::Restart() {
 void WebKitBrowser::Navigate(const Glib::ustring& url) {
   UserStartsLoad();
   // The engine refuses an address without a scheme instead of guessing one.
-  const std::string address = AddressToLoad(url);
+  waiting_ = AddressToLoad(url);
+  StartThroughGate([this] { StartLoad(); });
+  // A waiting load reads as one just asked for: its address, the old title.
+  if (waiting_ && OnLocationChange) OnLocationChange();
+}
+
+void WebKitBrowser::StartLoad() {
+  const std::string address = std::exchange(waiting_, std::nullopt)->raw();
   Command([this, address] { webkit_web_view_load_uri(view_, address.c_str()); });
+}
+
+void WebKitBrowser::DropWaitingLoad() {
+  if (!waiting_) return;
+  CancelAtGate();
+  waiting_.reset();
+  if (OnLocationChange) OnLocationChange();
 }
 
 void WebKitBrowser::GoBack() {
   // The windows count on the error to know there was nothing to go back to.
   if (!webkit_web_view_can_go_back(&EnsureView())) throw Error("Geri gidilecek sayfa yok");
+  DropWaitingLoad();  // the later request wins, as it does over a load under way
   GoTo(webkit_back_forward_list_get_back_item(webkit_web_view_get_back_forward_list(view_)));
 }
 
 void WebKitBrowser::GoForward() {
   if (!webkit_web_view_can_go_forward(&EnsureView())) throw Error("İleri gidilecek sayfa yok");
+  DropWaitingLoad();
   GoTo(webkit_back_forward_list_get_forward_item(webkit_web_view_get_back_forward_list(view_)));
 }
 
@@ -299,6 +363,7 @@ void WebKitBrowser::Refresh() {
 }
 
 void WebKitBrowser::Stop() {
+  DropWaitingLoad();
   Command([this] { webkit_web_view_stop_loading(view_); });
 }
 
@@ -309,6 +374,7 @@ Glib::ustring WebKitBrowser::LocationName() const {
 }
 
 Glib::ustring WebKitBrowser::LocationURL() const {
+  if (waiting_) return *waiting_;
   const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
   return uri ? uri : "";
 }

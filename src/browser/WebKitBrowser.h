@@ -4,6 +4,7 @@
 #include <gtkmm/box.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "browser/PopupLimit.h"
@@ -17,11 +18,14 @@ typedef struct _WebKitNavigationAction WebKitNavigationAction;
 typedef struct _GParamSpec GParamSpec;
 typedef struct _WebKitWebResource WebKitWebResource;
 typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
+typedef struct _WebKitUserContentFilter WebKitUserContentFilter;
 typedef struct _GError GError;
 typedef struct _WebKitScriptDialog WebKitScriptDialog;
 typedef struct _WebKitBackForwardListItem WebKitBackForwardListItem;
 
 namespace browser {
+
+class ConfinementRules;
 
 // Drops the reference a handle holds on a GObject.
 struct GObjectUnref {
@@ -36,6 +40,7 @@ class Session {
  public:
   // `sandbox` confines the web processes; it must be decided before the first one starts.
   explicit Session(bool sandbox);
+  ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -47,9 +52,13 @@ class Session {
   // being built, instead of at the first load.
   void PrefetchHost(const std::string& address);
 
+  // What confined views share; made when the first view is confined.
+  ConfinementRules& Confinement();
+
  private:
   GObjectPtr<WebKitWebContext> context_;
   GObjectPtr<WebKitSettings> settings_;
+  std::unique_ptr<ConfinementRules> confinement_;
 };
 
 class PageLoad;
@@ -70,6 +79,9 @@ class WebKitBrowser : public WebBrowser {
   Glib::ustring LocationName() const override;
   Glib::ustring LocationURL() const override;
   std::unique_ptr<Document> GetDocument() override;
+  void ConfineTo(const Glib::ustring& address) override;
+  void Unconfine() override;
+  Glib::ustring Confinement() const override { return confinement_; }
 
   // The engine's view; null until the first operation or a page's request for a window brings it into being.
   WebKitWebView* View() const { return view_; }
@@ -78,6 +90,8 @@ class WebKitBrowser : public WebBrowser {
   WebKitWebView& EnsureView();
   void Adopt(WebKitWebView* view);
   void ConnectViewSignals();
+  void StartLoad();
+  void DropWaitingLoad();
 
   GtkWidget* OnCreate(WebKitNavigationAction* action);
   void UserStartsLoad();
@@ -93,6 +107,7 @@ class WebKitBrowser : public WebBrowser {
   void OnLoadChanged(int load_event);
   // gboolean results, ints to the C calling convention.
   int OnLoadFailed(int load_event, char* failing_uri, GError* error);
+  // `decision_type` is a WebKitPolicyDecisionType.
   int OnDecidePolicy(WebKitPolicyDecision* decision, int decision_type);
 
   Session& session_;
@@ -109,6 +124,12 @@ class WebKitBrowser : public WebBrowser {
   CommandWatch watch_;
   // A page committed since the page process last started.
   bool page_process_answers_ = false;
+  // While confined: the address given, its origin and the rule list on the view.
+  Glib::ustring confinement_;
+  std::string origin_;
+  WebKitUserContentFilter* filter_ = nullptr;
+  // The address of a load that waits at the first-load gate.
+  std::optional<Glib::ustring> waiting_;
 };
 
 class WebKitBrowserFactory : public BrowserFactory {

@@ -6,6 +6,7 @@
 #include <gtkmm/stylecontext.h>
 
 #include <algorithm>
+#include <string>
 
 #include "framework/Dispatch.h"
 #include "framework/Text.h"
@@ -50,19 +51,61 @@ Edit::Edit() : Gtk::Entry(CreateUnboundedTextBuffer()) {
 
 void Edit::SetCharCase(CharCase char_case) {
   char_case_ = char_case;
-  if (char_case_ == CharCase::Lower) SetText(get_text());
+  SetText(get_text());
+}
+
+Glib::ustring Edit::Cased(const Glib::ustring& text) const {
+  return char_case_ == CharCase::LowerSchemeAndHost ? LowerSchemeAndHost(text) : text;
 }
 
 void Edit::SetText(const Glib::ustring& text) {
-  const Glib::ustring shown = char_case_ == CharCase::Lower ? LowerCase(text) : text;
+  const Glib::ustring shown = Cased(text);
   if (get_text().raw() == shown.raw()) return;
   set_text(shown);
   sel_start_ = 0;
 }
 
 void Edit::on_insert_text(const Glib::ustring& text, int* position) {
-  // Typed, pasted and set by code: every path into the text passes here.
-  Gtk::Entry::on_insert_text(char_case_ == CharCase::Lower ? LowerCase(text) : text, position);
+  // Typed, pasted and set by code: every path into the text passes here. The
+  // new characters are cased as they will stand in the whole text.
+  if (char_case_ == CharCase::Normal || recasing_) return Gtk::Entry::on_insert_text(text, position);
+  const Glib::ustring before = get_text();
+  const auto at = std::min<Glib::ustring::size_type>(std::max(*position, 0), before.size());
+  const Glib::ustring whole = Cased(before.substr(0, at) + text + before.substr(at));
+  Gtk::Entry::on_insert_text(whole.substr(at, text.size()), position);
+  Recase();
+}
+
+void Edit::on_delete_text(int start, int end) {
+  Gtk::Entry::on_delete_text(start, end);
+  if (char_case_ != CharCase::Normal && !recasing_) Recase();
+}
+
+// An edit can move where the host part ends ("site/Yol" loses its "/", "://"
+// is typed into the middle): characters it brings into the host part are
+// lowered in place, and the caret and selection stay where they were.
+void Edit::Recase() {
+  const Glib::ustring text = get_text();
+  const Glib::ustring cased = Cased(text);
+  if (text.raw() == cased.raw()) return;
+  // Lowering maps one character to one, so both read alike but for the changed ones.
+  const std::u32string was(text.begin(), text.end()), now(cased.begin(), cased.end());
+  std::size_t first = 0, last = was.size();
+  while (was[first] == now[first]) ++first;
+  while (was[last - 1] == now[last - 1]) --last;
+  int sel_start = 0, sel_end = 0;
+  const bool selected = get_selection_bounds(sel_start, sel_end);
+  const int caret = get_position();
+  recasing_ = true;
+  delete_text(static_cast<int>(first), static_cast<int>(last));
+  int at = static_cast<int>(first);
+  const Glib::ustring part = cased.substr(first, last - first);
+  insert_text(part, static_cast<int>(part.bytes()), at);
+  recasing_ = false;
+  if (selected)
+    select_region(sel_start, sel_end);
+  else
+    set_position(caret);
 }
 
 int Edit::SelStart() const {
@@ -143,12 +186,22 @@ bool Edit::on_key_press_event(GdkEventKey* event) {
 
 // ---------------------------------------------------------------- RadioButton
 
+namespace {
+// A control keeps its size when placed: a caption that does not fit ends in
+// an ellipsis rather than asking for more room than the control has.
+void CutCaption(Gtk::Bin& control) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(control.get_child())) label->set_ellipsize(Pango::ELLIPSIZE_END);
+}
+}  // namespace
+
 RadioButton::RadioButton(Gtk::RadioButton::Group& group, const Glib::ustring& caption)
     : Gtk::RadioButton(group, caption) {
+  CutCaption(*this);
   signal_toggled().connect(sigc::mem_fun(*this, &RadioButton::Toggled));
 }
 
 RadioButton::RadioButton(const Glib::ustring& caption) : Gtk::RadioButton(caption) {
+  CutCaption(*this);
   signal_toggled().connect(sigc::mem_fun(*this, &RadioButton::Toggled));
 }
 
@@ -368,6 +421,7 @@ Glib::RefPtr<Gdk::Pixbuf> ThemePicture(const Glib::ustring& icon_name, int size)
 }
 
 BitBtn::BitBtn(const Glib::ustring& caption) : caption_(caption) {
+  caption_.set_ellipsize(Pango::ELLIPSIZE_END);
   add(box_);
   if (caption.empty()) {
     box_.pack_start(glyph_, true, true);
@@ -391,6 +445,7 @@ void BitBtn::on_clicked() {
 }
 
 SpeedButton::SpeedButton(const Glib::ustring& caption, bool flat) : Gtk::Button(caption) {
+  CutCaption(*this);
   set_can_focus(false);
   set_focus_on_click(false);
   if (flat) set_relief(Gtk::RELIEF_NONE);
@@ -421,6 +476,72 @@ Gtk::ShadowType Shadow(Panel::Bevel bevel) {
 }
 }  // namespace
 
+void Placement::Place(Gtk::Widget& child, int left, int top, int width, int height) {
+  child.set_size_request(width, height);
+  put(child, left, top);
+}
+
+Gdk::Rectangle Placement::Rectangle(const Gtk::Widget& child) const {
+  if (!child.get_visible()) return {};
+  int left = 0, top = 0, width = -1, height = -1;
+  gtk_container_child_get(const_cast<GtkContainer*>(GTK_CONTAINER(gobj())), const_cast<GtkWidget*>(child.gobj()),
+                          "x", &left, "y", &top, nullptr);
+  child.get_size_request(width, height);
+  if (width < 0 || height < 0) {
+    // Put in without a size: the child's own.
+    Gtk::Requisition minimum, natural;
+    child.get_preferred_size(minimum, natural);
+    if (width < 0) width = natural.width;
+    if (height < 0) height = natural.height;
+  }
+  return {left, top, width, height};
+}
+
+void Placement::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  minimum = 0;
+  for (const Gtk::Widget* child : get_children()) {
+    const Gdk::Rectangle place = Rectangle(*child);
+    minimum = std::max(minimum, place.get_x() + place.get_width());
+  }
+  natural = minimum;
+}
+
+void Placement::get_preferred_height_vfunc(int& minimum, int& natural) const {
+  minimum = 0;
+  for (const Gtk::Widget* child : get_children()) {
+    const Gdk::Rectangle place = Rectangle(*child);
+    minimum = std::max(minimum, place.get_y() + place.get_height());
+  }
+  natural = minimum;
+}
+
+void Placement::on_size_allocate(Gtk::Allocation& allocation) {
+  set_allocation(allocation);
+  for (Gtk::Widget* child : get_children()) {
+    if (!child->get_visible()) continue;
+    // GTK expects a child's size to have been asked before it is given one.
+    Gtk::Requisition minimum, natural;
+    child->get_preferred_size(minimum, natural);
+    const Gdk::Rectangle place = Rectangle(*child);
+    Gtk::Allocation given(allocation.get_x() + place.get_x(), allocation.get_y() + place.get_y(), place.get_width(),
+                          place.get_height());
+    child->size_allocate(given);
+  }
+}
+
+bool Placement::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  for (Gtk::Widget* child : get_children()) {
+    if (!child->get_visible()) continue;
+    const Gdk::Rectangle place = Rectangle(*child);
+    cr->save();
+    cr->rectangle(place.get_x(), place.get_y(), place.get_width(), place.get_height());
+    cr->clip();
+    propagate_draw(*child, cr);
+    cr->restore();
+  }
+  return false;
+}
+
 Panel::Panel(Bevel bevel) {
   set_shadow_type(Shadow(bevel));
   add(fixed_);
@@ -428,8 +549,7 @@ Panel::Panel(Bevel bevel) {
 }
 
 void Panel::Place(Gtk::Widget& child, int left, int top, int width, int height) {
-  child.set_size_request(width, height);
-  fixed_.put(child, left, top);
+  fixed_.Place(child, left, top, width, height);
 }
 
 void Panel::Fill(Gtk::Widget& child) {
@@ -440,6 +560,24 @@ void Panel::Fill(Gtk::Widget& child) {
 void Panel::SetTabOrder(const std::vector<Gtk::Widget*>& order) {
   std::vector<Gtk::Widget*> chain(order);
   fixed_.set_focus_chain(chain);
+}
+
+Layers::Layers() {
+  // The overlay would give a child its natural size, which is its text's.
+  signal_get_child_position().connect([this](Gtk::Widget* child, Gdk::Rectangle& place) {
+    for (const auto& [widget, rectangle] : placed_)
+      if (widget == child) {
+        place = rectangle;
+        return true;
+      }
+    return false;
+  }, /*after=*/false);
+}
+
+void Layers::Place(Gtk::Widget& child, int left, int top, int width, int height) {
+  child.set_size_request(width, height);
+  placed_.emplace_back(&child, Gdk::Rectangle(left, top, width, height));
+  add_overlay(child);
 }
 
 namespace {
@@ -485,17 +623,6 @@ void TabSheet::SetCaption(const Glib::ustring& caption) {
   if (caption.raw() == caption_.raw()) return;
   caption_ = caption;
   label_.set_text(caption);
-}
-
-void TabSheet::Fill(Gtk::Widget& child) { add(child); }
-
-void TabSheet::Place(Gtk::Widget& child, int left, int top, int width, int height) {
-  child.set_halign(Gtk::ALIGN_START);
-  child.set_valign(Gtk::ALIGN_START);
-  child.set_margin_start(left);
-  child.set_margin_top(top);
-  child.set_size_request(width, height);
-  add_overlay(child);
 }
 
 PageControl::PageControl() {

@@ -23,6 +23,7 @@
 #include <gtkmm/radiobutton.h>
 
 #include <functional>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -34,7 +35,9 @@ inline constexpr char32_t kEnter = 13;
 
 class Edit : public Gtk::Entry {
  public:
-  enum class CharCase { Normal, Lower };
+  // LowerSchemeAndHost: for addresses, whose scheme and host are written in
+  // lower case while their path and query keep the case they were given.
+  enum class CharCase { Normal, LowerSchemeAndHost };
   Edit();
 
   void SetCharCase(CharCase char_case);
@@ -58,12 +61,17 @@ class Edit : public Gtk::Entry {
 
  protected:
   void on_insert_text(const Glib::ustring& text, int* position) override;
+  void on_delete_text(int start, int end) override;
   bool on_button_press_event(GdkEventButton* event) override;
   bool on_button_release_event(GdkEventButton* event) override;
   bool on_key_press_event(GdkEventKey* event) override;
 
  private:
+  Glib::ustring Cased(const Glib::ustring& text) const;
+  void Recase();
+
   CharCase char_case_ = CharCase::Normal;
+  bool recasing_ = false;
   int sel_start_ = 0;
   bool pressed_ = false;
   bool double_clicked_ = false;
@@ -230,6 +238,25 @@ class SpeedButton : public Gtk::Button {
   void on_clicked() override;
 };
 
+// Children placed in pixels. Each gets exactly its rectangle, whatever its
+// text wants in the fonts installed, and is drawn cut to it: a text that does
+// not fit is ellipsized or cut inside its control, which never grows, and the
+// children decide nothing of the container's own size.
+class Placement : public Gtk::Fixed {
+ public:
+  void Place(Gtk::Widget& child, int left, int top, int width, int height);
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  // Where the child stands within the container; empty for a hidden one.
+  Gdk::Rectangle Rectangle(const Gtk::Widget& child) const;
+};
+
 // A panel: a bevel around children placed in pixels, or around one child that fills it.
 class Panel : public Gtk::Frame {
  public:
@@ -241,19 +268,29 @@ class Panel : public Gtk::Frame {
   void SetTabOrder(const std::vector<Gtk::Widget*>& order);
 
  private:
-  Gtk::Fixed fixed_;
+  Placement fixed_;
+};
+
+// One child that fills the area, and others placed in pixels in front of it,
+// each given exactly its rectangle as in a Placement.
+class Layers : public Gtk::Overlay {
+ public:
+  Layers();
+  void Fill(Gtk::Widget& child) { add(child); }
+  void Place(Gtk::Widget& child, int left, int top, int width, int height);
+
+ private:
+  std::vector<std::pair<const Gtk::Widget*, Gdk::Rectangle>> placed_;
 };
 
 // A page of a PageControl: one child fills it, others may be placed in pixels in front of it.
-class TabSheet : public Gtk::Overlay {
+class TabSheet : public Layers {
  public:
   explicit TabSheet(const Glib::ustring& caption);
   ~TabSheet() override;
   const Glib::ustring& Caption() const { return caption_; }
   void SetCaption(const Glib::ustring& caption);
   Gtk::Label& TabLabel() { return label_; }
-  void Fill(Gtk::Widget& child);
-  void Place(Gtk::Widget& child, int left, int top, int width, int height);
   // Runs each time the page becomes visible.
   std::function<void()> OnShow;
 

@@ -5,21 +5,28 @@ without a word on its standard error.
 
 Usage: shutdown_is_silent.py PROGRAM CLOSE_WINDOW
 
-PROGRAM runs with a fresh HOME on an accessibility bus of this script's own;
+PROGRAM takes its hosts on its command line (ombrivo_with_hosts) and finds
+them all at this script's page server, on a port of 127.0.0.1 the system hands
+out. It runs with a fresh HOME on an accessibility bus of this script's own;
 CLOSE_WINDOW sends the close request to its windows. Every wait is bounded.
 """
+import http.server
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
-from main_window_bus import WAIT, end, start_a11y_bus, wait_for
+from main_window_bus import WAIT, Site, end, start_a11y_bus, wait_for
 
 
 def main():
     program, close_window = sys.argv[1], sys.argv[2]
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Site)
+    host = f"127.0.0.1:{server.server_address[1]}"
+    threading.Thread(target=server.serve_forever, daemon=True).start()
     home = tempfile.mkdtemp(prefix="ombrivo-shutdown-")
     daemon = program_process = None
     try:
@@ -31,7 +38,9 @@ def main():
         env = dict(os.environ, HOME=home, AT_SPI_BUS_ADDRESS=address)
         env.pop("NO_AT_BRIDGE", None)
         errors = open(os.path.join(home, "stderr"), "w+b")
-        program_process = subprocess.Popen([program], env=env, stderr=errors)
+        program_process = subprocess.Popen(
+            [program, "--home=" + host, "--proxies=" + host, "--yahoo=" + host, "--google=" + host,
+             "--tr-search=" + host], env=env, stderr=errors)
 
         def main_window():
             desktop = pyatspi.Registry.getDesktop(0)
@@ -80,6 +89,8 @@ def main():
             end(program_process, "the program")
         if daemon is not None:
             end(daemon, "the accessibility bus")
+        server.shutdown()
+        server.server_close()
         shutil.rmtree(home, ignore_errors=True)
 
 

@@ -237,7 +237,9 @@ TEST_F(TabSyncTest, EveryEnterInTheAddressBoxRunsTheGoCommandOnce) {
     gtk_widget_event(GTK_WIDGET(f().Edit1.gobj()), reinterpret_cast<GdkEvent*>(event));
     gdk_event_free(reinterpret_cast<GdkEvent*>(event));
   }
-  EXPECT_EQ(Tab(1).log, std::vector<std::string>(3, "Navigate enter.test"));
+  std::vector<std::string> three_loads;
+  for (int i = 0; i < 3; ++i) three_loads.insert(three_loads.end(), {"Unconfine", "Navigate enter.test"});
+  EXPECT_EQ(Tab(1).log, three_loads);
   EXPECT_EQ(f().ComboBox1.Count(), 4);
 }
 

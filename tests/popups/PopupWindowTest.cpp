@@ -167,6 +167,40 @@ TEST_F(PopupTest, TimerPutsTheBarePageTitleInTheCaptionAndTheAddressInTheBox) {
   EXPECT_EQ(fw::Application::Current().Title().raw().find("Sonuç"), std::string::npos);
 }
 
+TEST_F(PopupTest, TimerSleepsUntilThePageOrTheBoxChangesAndStillFollows) {
+  using Change = std::function<void(app::TForm3&, browser::FakeBrowser&)>;
+  struct Case {
+    const char* what;
+    Change change;
+    const char* caption;
+    const char* box;
+  } cases[] = {
+      {"title", [](app::TForm3&, browser::FakeBrowser& p) { p.title = "Yeni Başlık"; }, "Yeni Başlık",
+       "http://ilk.test/"},
+      {"address", [](app::TForm3&, browser::FakeBrowser& p) { p.url = "http://iki.test/"; }, "İlk",
+       "http://iki.test/"},
+      {"navigation", [](app::TForm3&, browser::FakeBrowser& p) { p.Navigate("uc.test"); }, "", "http://uc.test"},
+      // Typed without a click into the box: the timer goes on and puts the address back.
+      {"typing", [](app::TForm3& w, browser::FakeBrowser&) { w.Edit1.SetText("yazılan"); }, "İlk",
+       "http://ilk.test/"},
+  };
+  for (const auto& c : cases) {
+    app::TForm3& popup = Request(Tab(1));
+    browser::FakeBrowser& page = Page(popup);
+    page.title = "İlk";
+    page.url = "http://ilk.test/";
+    ASSERT_TRUE(SpinUntil([&] { return popup.Caption() == "İlk" && popup.Timer1.Sleeping(); }, 5s)) << c.what;
+    c.change(popup, page);
+    EXPECT_FALSE(popup.Timer1.Sleeping()) << c.what;
+    EXPECT_TRUE(SpinUntil(
+        [&] { return popup.Caption() == c.caption && popup.Edit1.Text() == c.box && popup.Timer1.Sleeping(); }, 5s))
+        << c.what << ": " << popup.Caption().raw() << " | " << popup.Edit1.Text().raw();
+  }
+  // The popup made at start, which nothing refers to, sleeps after its first tick too.
+  EXPECT_TRUE(SpinUntil([&] { return context.Form3->Timer1.Sleeping(); }, 5s));
+  EXPECT_TRUE(recorders.dialogs.empty());
+}
+
 TEST_F(PopupTest, ClickInTheAddressBoxStopsFollowingUntilGoOrEnter) {
   struct Case {
     const char* how;
