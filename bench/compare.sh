@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Ombrivo side by side with the least this stack can do: a window with one
 # engine view, and one with five views loading at once (bench/minimal.c).
-# Builds both against a local site, runs them in turn (ROUNDS rounds, each
+# Runs both against a local site (the program as ombrivo_with_hosts of the
+# build in BENCH_BUILD, build/ by default), runs them in turn (ROUNDS rounds, each
 # run on its own Xvfb with a fresh HOME) and prints medians, ranges and the
 # per-round ratios against the targets.
 #
@@ -11,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 rounds=${ROUNDS:-7}
-build=${BENCH_BUILD:-build-bench}
+build=${BENCH_BUILD:-build}
 
 work=$(mktemp -d -t ombrivo-bench.XXXXXX)
 server_pid=
@@ -32,8 +33,6 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# The site binds its port before anything is built against it, so the port
-# compiled into the binary cannot be taken by someone else meanwhile.
 python3 bench/beacon_server.py 0 > "$work/beacons" 2> "$work/server.log" &
 server_pid=$!
 port=
@@ -46,20 +45,22 @@ done
 [ -n "$port" ] || { echo "the local site did not start" >&2; exit 1; }
 echo "local site on 127.0.0.1:$port"
 
-echo "building the Release binary in $build"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  "-DOMBRIVO_HOME_HOST=127.0.0.1:$port" > "$work/cmake.log" 2>&1 ||
-  { cat "$work/cmake.log" >&2; exit 1; }
-cmake --build "$build" -j "$(nproc)" --target ombrivo > "$work/build.log" 2>&1 ||
+echo "building ombrivo_with_hosts in $build"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" > "$work/cmake.log" 2>&1 || { cat "$work/cmake.log" >&2; exit 1; }
+fi
+cmake --build "$build" -j "$(nproc)" --target ombrivo_with_hosts > "$work/build.log" 2>&1 ||
   { tail -40 "$work/build.log" >&2; exit 1; }
 
-# Optimised like the Release binary, so neither side has an edge from flags.
-# shellcheck disable=SC2046
-cc -std=c11 -O3 -DNDEBUG -Wall -Wextra -Wno-deprecated-declarations -o "$build/minimal" bench/minimal.c \
+# Compiled with the flags of the program's build, so neither side has an edge from them.
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")
+flags=$(sed -n "s/^CMAKE_CXX_FLAGS_${build_type^^}:STRING=//p" "$build/CMakeCache.txt")
+# shellcheck disable=SC2046,SC2086
+cc -std=c11 $flags -Wall -Wextra -Wno-deprecated-declarations -o "$work/minimal" bench/minimal.c \
   $(pkg-config --cflags --libs webkit2gtk-4.1)
 
 # In the background so that a signal reaches the trap at once, not after the runs.
-python3 bench/compare_runs.py --ombrivo "$build/ombrivo" --minimal "$build/minimal" \
+python3 bench/compare_runs.py --ombrivo "$build/tests/ombrivo_with_hosts" --minimal "$work/minimal" \
   --beacons "$work/beacons" --port "$port" --rounds "$rounds" "$@" &
 driver_pid=$!
 wait "$driver_pid"

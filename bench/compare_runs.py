@@ -335,7 +335,7 @@ def main():
     site = f"http://127.0.0.1:{args.port}"
     home, welcome = site + "/", site + "/ombrivo.htm"
     programs = {
-        "ombrivo": ([args.ombrivo], 5, True, True),
+        "ombrivo": ([args.ombrivo, f"--home=127.0.0.1:{args.port}"], 5, True, True),
         "one": ([args.minimal, home], 1, True, True),
         "five": ([args.minimal, home] + [welcome] * 4, 5, True, True),
     }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Idle CPU of the running browser: the whole process tree (the program and
 # its web and network processes) sampled over 10 s once the first page has
-# loaded and tab 1 is followed. Builds its own binary pointed at a local page.
+# loaded and tab 1 is followed. Runs ombrivo_with_hosts of the build in
+# BUILD (build/ by default) pointed at a local page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${SECONDS_TO_SAMPLE:-10}
+build=${BUILD:-build}
 work=$(mktemp -d)
 cleanup() {
   for pid in ${browser_pid:-} ${server_pid:-}; do kill "$pid" 2>/dev/null || true; done
@@ -20,9 +22,8 @@ cp "$work/site/index.html" "$work/site/ombrivo.htm"
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$work/site" >/dev/null 2>&1 &
 server_pid=$!
 
-cmake -S . -B build-idle -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  "-DOMBRIVO_HOME_HOST=127.0.0.1:$port" >/dev/null
-cmake --build build-idle -j "$(nproc)" --target ombrivo >/dev/null
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" >/dev/null
+cmake --build "$build" -j "$(nproc)" --target ombrivo_with_hosts >/dev/null
 
 # Nanoseconds on a CPU of every thread of a process and its descendants, as
 # "tid ns" lines (schedstat is exact where utime/stime are sampled at the
@@ -36,7 +37,7 @@ tree_threads() {
   done
 }
 
-HOME="$work/home" build-idle/ombrivo &
+HOME="$work/home" "$build/tests/ombrivo_with_hosts" "--home=127.0.0.1:$port" &
 browser_pid=$!
 sleep 8  # start, first loads, first caption tick
 tree_threads "$browser_pid" > "$work/before"

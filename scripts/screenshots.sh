@@ -1,32 +1,24 @@
 #!/usr/bin/env bash
 # Makes docs/main-window.png and docs/search-window.png from the real program:
-# a build pointed at a local server of small Turkish pages, run on its own Xvfb,
-# its search window opened by typing into the search box as a user would.
+# ombrivo_with_hosts of the build in BUILD (build/ by default) pointed at a
+# local server of small Turkish pages, run on its own Xvfb, its search window
+# opened by typing into the search box as a user would.
 #
-#   bash scripts/screenshots.sh        (BUILD=build-screenshots PORT=47811 by default)
+#   bash scripts/screenshots.sh
 #
 # Installs what it needs beyond scripts/deps.sh (xdotool, optipng) with apt, sudo when not root.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD:-$repo/build-screenshots}
-port=${PORT:-47811}
+build=${BUILD:-$repo/build}
 out=$repo/docs
 term="İstanbul gezi rehberi"
 
 bash "$repo/scripts/deps.sh" xdotool optipng
 python=/usr/bin/python3
 
-# The port is compiled into the binary, so it must be free before building for it.
-# Reuse as the server does: sockets of a previous run waiting out TIME_WAIT do not hold the port.
-"$python" -c "import socket,sys; s=socket.socket(); s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1); s.bind(('127.0.0.1', int(sys.argv[1])))" "$port" 2>/dev/null ||
-  { echo "port $port on 127.0.0.1 is taken; run with PORT=<another>" >&2; exit 1; }
-
-host=127.0.0.1:$port
-cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-  -DOMBRIVO_HOME_HOST="$host" -DOMBRIVO_YAHOO_HOST="$host" -DOMBRIVO_GOOGLE_HOST="$host" \
-  -DOMBRIVO_TR_SEARCH_HOST="$host" >/dev/null
-cmake --build "$build" --target ombrivo -j "$(nproc)" >/dev/null
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$repo" -B "$build" >/dev/null
+cmake --build "$build" --target ombrivo_with_hosts -j "$(nproc)" >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ombrivo-shots.XXXXXX")
 pids=()
@@ -113,11 +105,17 @@ class Handler(BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
-HTTPServer(("127.0.0.1", int(sys.argv[1])), Handler).serve_forever()
+server = HTTPServer(("127.0.0.1", 0), Handler)
+with open(sys.argv[1], "w") as port_file:
+    print(server.server_address[1], file=port_file)
+server.serve_forever()
 PY
 : >"$work/served"
-"$python" "$work/server.py" "$port" "$work/served" &
+"$python" "$work/server.py" "$work/port" "$work/served" &
 pids+=($!)
+for _ in $(seq 1 100); do [ -s "$work/port" ] && break; sleep 0.1; done
+[ -s "$work/port" ] || { echo "the page server did not start" >&2; exit 1; }
+host=127.0.0.1:$(cat "$work/port")
 
 # A display number nobody holds.
 display=99
@@ -139,7 +137,8 @@ pids+=($!)
 for _ in $(seq 1 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
 DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
 export DBUS_SESSION_BUS_ADDRESS
-"$build/ombrivo" >"$work/program.log" 2>&1 &
+"$build/tests/ombrivo_with_hosts" --home="$host" --yahoo="$host" --google="$host" --tr-search="$host" \
+  >"$work/program.log" 2>&1 &
 pids+=($!)
 
 wait_served() {  # $1: a path the server must have answered, within 30 s

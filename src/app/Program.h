@@ -9,4 +9,8 @@ namespace app {
 // window that is never shown, and the save window.
 void CreateForms(fw::Application& application, Context& context);
 
+// The whole program over the real engine, with these hosts, until its main
+// window closes; the exit status.
+int Run(const Settings& settings);
+
 }  // namespace app

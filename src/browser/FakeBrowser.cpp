@@ -27,6 +27,8 @@ class FakeDocument : public Document, public PersistStreamInit {
 
 FakeBrowser::FakeBrowser() : widget_("") {}
 
+void FakeBrowser::Commit() { SettledAtGate(); }
+
 void FakeBrowser::FailNext(const std::string& operation, const std::string& message) {
   failures_.emplace_back(operation, message);
 }
@@ -49,6 +51,15 @@ void FakeBrowser::Navigate(const Glib::ustring& address) {
   url = history_.back();
   title.clear();
   Changed();
+  const std::string target = url.raw();
+  StartThroughGate([this, target] { loads.push_back(target); });
+}
+
+FakeBrowser::PageProperty& FakeBrowser::PageProperty::operator=(const Glib::ustring& value) {
+  if (value == value_) return *this;
+  value_ = value;
+  owner_.Changed();
+  return *this;
 }
 
 void FakeBrowser::Changed() {
@@ -84,6 +95,7 @@ void FakeBrowser::Refresh() {
 void FakeBrowser::Stop() {
   log.push_back("Stop");
   MaybeFail("Stop");
+  CancelAtGate();
 }
 
 Glib::ustring FakeBrowser::LocationName() const {
@@ -104,12 +116,47 @@ std::unique_ptr<Document> FakeBrowser::GetDocument() {
   return std::make_unique<FakeDocument>(*this);
 }
 
+void FakeBrowser::SetZoomLevel(double level) {
+  log.push_back("Zoom " + std::to_string(static_cast<int>(level * 100 + 0.5)) + "%");
+  zoom_ = level;
+}
+
+void FakeBrowser::Find(const Glib::ustring& text) {
+  log.push_back("Find " + text.raw());
+  if (text.empty()) return;
+  const std::string page = Glib::ustring(markup).casefold().raw(), wanted = text.casefold().raw();
+  int matches = 0;
+  for (std::size_t at = page.find(wanted); at != std::string::npos; at = page.find(wanted, at + wanted.size()))
+    ++matches;
+  if (OnMatchesCounted) OnMatchesCounted(matches);
+}
+
+void FakeBrowser::FindNext() { log.push_back("FindNext"); }
+
+void FakeBrowser::FindPrevious() { log.push_back("FindPrevious"); }
+
+void FakeBrowser::EndFind() { log.push_back("EndFind"); }
+
+void FakeBrowser::ConfineTo(const Glib::ustring& address) {
+  log.push_back("ConfineTo " + address.raw());
+  MaybeFail("ConfineTo");
+  OriginOf(address);  // raises for an address without a host, as the engine's control does
+  confinement_ = address;
+}
+
+void FakeBrowser::Unconfine() {
+  log.push_back("Unconfine");
+  confinement_.clear();
+}
+
 WebBrowser* FakeBrowser::RaiseNewWindow() {
   WebBrowser* target = nullptr;
   bool cancel = false;
   // The request arrives like any event of the control: errors end in the default error report.
   if (OnNewWindow2) fw::Dispatch([&] { OnNewWindow2(target, cancel); });
-  return cancel ? nullptr : target;
+  if (cancel || !target) return nullptr;
+  if (!confinement_.empty()) target->ConfineTo(confinement_);
+  return target;
 }
 
 std::unique_ptr<WebBrowser> FakeBrowserFactory::Create() {

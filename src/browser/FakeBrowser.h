@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,15 +26,51 @@ class FakeBrowser : public WebBrowser {
   Glib::ustring LocationURL() const override;
   std::unique_ptr<Document> GetDocument() override;
   double LoadProgress() const override { return progress; }
+  double ZoomLevel() const override { return zoom_; }
+  void SetZoomLevel(double level) override;
+  // Counts the matches in `markup`, case aside, and reports them at once.
+  void Find(const Glib::ustring& text) override;
+  void FindNext() override;
+  void FindPrevious() override;
+  void EndFind() override;
 
-  // What was asked, in order: "Navigate <url>", "GoBack", "Refresh", ...
+  void ConfineTo(const Glib::ustring& address) override;
+  void Unconfine() override;
+  Glib::ustring Confinement() const override { return confinement_; }
+
+  // What was asked, in order: "Navigate <url>", "GoBack", "Refresh",
+  // "ConfineTo <address>", "Zoom 110%", "Find <text>", "FindNext", ...
   std::vector<std::string> log;
+  // The loads that started, in order, each as the address the engine is given.
+  std::vector<std::string> loads;
+  // The page of the last load that started has committed.
+  void Commit();
   // Reads of LocationName and LocationURL, for tests of polling.
   mutable int property_reads = 0;
 
-  // The page as it stands; a navigation makes the address its URL and the title empty.
-  Glib::ustring title;
-  Glib::ustring url;
+  // A property of the page as it stands. Setting it to another value tells
+  // the windows, as the engine's notifications do, so a test that moves the
+  // page on sees what a window that sleeps between changes shows.
+  class PageProperty {
+   public:
+    explicit PageProperty(FakeBrowser& owner) : owner_(owner) {}
+    PageProperty(const PageProperty&) = delete;
+    PageProperty& operator=(const Glib::ustring& value);
+    PageProperty& operator=(const PageProperty& other) { return *this = other.value_; }
+    operator const Glib::ustring&() const { return value_; }
+    const std::string& raw() const { return value_.raw(); }
+    void clear() { *this = Glib::ustring(); }
+    friend bool operator==(const PageProperty& a, const Glib::ustring& b) { return a.value_ == b; }
+    friend std::ostream& operator<<(std::ostream& out, const PageProperty& p) { return out << p.value_; }
+
+   private:
+    FakeBrowser& owner_;
+    Glib::ustring value_;
+  };
+
+  // A navigation makes the address its URL and the title empty.
+  PageProperty title{*this};
+  PageProperty url{*this};
   // Markup of the document, absent when the control holds no document.
   bool has_document = false;
   bool html_document = true;
@@ -50,14 +87,16 @@ class FakeBrowser : public WebBrowser {
   void FailNext(const std::string& operation, const std::string& message);
 
   // Raises the new-window request as a page would; returns the control that
-  // the handler handed back (nullptr when none or cancelled).
+  // the handler handed back (nullptr when none or cancelled), confined as this one is.
   WebBrowser* RaiseNewWindow();
 
  private:
   void MaybeFail(const std::string& operation) const;
   Gtk::Label widget_;
+  Glib::ustring confinement_;
   std::vector<Glib::ustring> history_;
   int position_ = -1;
+  double zoom_ = 1.0;
   mutable std::deque<std::pair<std::string, std::string>> failures_;
 };
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "browser/FirstLoad.h"
 #include "framework/Text.h"
 
 namespace browser {
@@ -41,7 +42,7 @@ class Document {
 
 class WebBrowser {
  public:
-  virtual ~WebBrowser() = default;
+  virtual ~WebBrowser();
 
   // The widget that shows the page, to be placed in a window.
   virtual Gtk::Widget& Widget() = 0;
@@ -62,6 +63,29 @@ class WebBrowser {
   // How far the load under way has come, from 0 to 1; 0 while nothing loads.
   virtual double LoadProgress() const = 0;
 
+  // The page's zoom: 1.0 is 100 %. It lasts as long as the control.
+  virtual double ZoomLevel() const = 0;
+  virtual void SetZoomLevel(double level) = 0;
+
+  // Marks every match of `text` in the page, case aside, and selects the
+  // first; OnMatchesCounted tells how many there are, once the page has
+  // counted them. An empty text ends the search.
+  virtual void Find(const Glib::ustring& text) = 0;
+  // The next or the previous match of the last Find, round past the end.
+  virtual void FindNext() = 0;
+  virtual void FindPrevious() = 0;
+  // Takes the marks off the page.
+  virtual void EndFind() = 0;
+  std::function<void(int matches)> OnMatchesCounted;
+  // Keeps every request of the page, and of the windows it opens, to the
+  // origin (scheme, host and port) of `address`: other requests fail quietly,
+  // as a blocked resource does, and no other host is looked up. Lasts over
+  // later loads until Unconfine. Raises when `address` names no host.
+  virtual void ConfineTo(const Glib::ustring& address) = 0;
+  virtual void Unconfine() = 0;
+  // The address given to ConfineTo; empty while the control is not confined.
+  virtual Glib::ustring Confinement() const = 0;
+
   // A page asks for a new window. The handler stores into `target` the
   // control that must receive the new page, or leaves it empty to follow the
   // control's default; setting `cancel` refuses the request.
@@ -73,6 +97,21 @@ class WebBrowser {
   std::function<void()> OnLocationChange;
   // LoadProgress may read differently now: a load started, went on or ended.
   std::function<void()> OnProgressChange;
+
+  // The loads of the controls that share `gate` wait for the first of them
+  // to commit (FirstLoad.h). A waiting load reads as one just asked for.
+  void ShareFirstLoad(std::shared_ptr<FirstLoadGate> gate) { first_load_ = std::move(gate); }
+
+ protected:
+  // Runs `start` now, or once the first load of the gate is through.
+  void StartThroughGate(std::function<void()> start);
+  // The load waiting at the gate, if there is one, will not start.
+  void CancelAtGate();
+  // This control's load has committed, or has ended without a page.
+  void SettledAtGate();
+
+ private:
+  std::shared_ptr<FirstLoadGate> first_load_;
 };
 
 // Makes the controls of the windows: the real engine in the program, the test double in tests.
@@ -82,10 +121,18 @@ class BrowserFactory {
   virtual std::unique_ptr<WebBrowser> Create() = 0;
 };
 
+// The zoom one step in or out (direction +1 or -1) from `level`, along the
+// steps desktop browsers use, from 30 % to 300 %.
+double NextZoomLevel(double level, int direction);
+
 // True when `url` begins with a scheme. "localhost:8080/x" and "127.0.0.1:80"
 // have none: what stands before the colon there is a host, followed by a port.
 bool HasScheme(const Glib::ustring& url);
 // The address the engine is given: "http://" is put before one without a scheme.
 Glib::ustring AddressToLoad(const Glib::ustring& url);
+// Scheme, host and port of an address, written as the engine writes its
+// addresses ("http://host:port/": lower case, no default port), so that an
+// address of that origin begins with it. Raises browser::Error when it names no host.
+std::string OriginOf(const Glib::ustring& address);
 
 }  // namespace browser

@@ -4,9 +4,12 @@
 #include <gtkmm/box.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "browser/BuiltInPages.h"
+#include "browser/PopupLimit.h"
+#include "browser/StuckPage.h"
 #include "browser/WebBrowser.h"
 
 typedef struct _WebKitWebContext WebKitWebContext;
@@ -16,13 +19,17 @@ typedef struct _WebKitNavigationAction WebKitNavigationAction;
 typedef struct _GParamSpec GParamSpec;
 typedef struct _WebKitWebResource WebKitWebResource;
 typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
+typedef struct _WebKitUserContentFilter WebKitUserContentFilter;
 typedef struct _WebKitContextMenu WebKitContextMenu;
 typedef struct _WebKitHitTestResult WebKitHitTestResult;
 typedef struct _GTlsCertificate GTlsCertificate;
 typedef struct _GError GError;
+typedef struct _WebKitScriptDialog WebKitScriptDialog;
+typedef struct _WebKitBackForwardListItem WebKitBackForwardListItem;
 
 namespace browser {
 
+class ConfinementRules;
 class Downloads;
 
 // Drops the reference a handle holds on a GObject.
@@ -50,6 +57,9 @@ class Session {
   // being built, instead of at the first load.
   void PrefetchHost(const std::string& address);
 
+  // What confined views share; made when the first view is confined.
+  ConfinementRules& Confinement();
+
   // The hosts of the build, for the pages the program serves itself.
   void SetProgramHosts(ProgramHosts hosts) { pages_.SetHosts(std::move(hosts)); }
   const BuiltInPages& Pages() const { return pages_; }
@@ -58,9 +68,12 @@ class Session {
  private:
   GObjectPtr<WebKitWebContext> context_;
   GObjectPtr<WebKitSettings> settings_;
+  std::unique_ptr<ConfinementRules> confinement_;
   BuiltInPages pages_;
   std::unique_ptr<browser::Downloads> downloads_;
 };
+
+class PageLoad;
 
 class WebKitBrowser : public WebBrowser {
  public:
@@ -79,6 +92,15 @@ class WebKitBrowser : public WebBrowser {
   Glib::ustring LocationURL() const override;
   std::unique_ptr<Document> GetDocument() override;
   double LoadProgress() const override;
+  double ZoomLevel() const override;
+  void SetZoomLevel(double level) override;
+  void Find(const Glib::ustring& text) override;
+  void FindNext() override;
+  void FindPrevious() override;
+  void EndFind() override;
+  void ConfineTo(const Glib::ustring& address) override;
+  void Unconfine() override;
+  Glib::ustring Confinement() const override { return confinement_; }
 
   // The engine's view; null until the first operation or a page's request for a window brings it into being.
   WebKitWebView* View() const { return view_; }
@@ -87,33 +109,54 @@ class WebKitBrowser : public WebBrowser {
   WebKitWebView& EnsureView();
   void Adopt(WebKitWebView* view);
   void ConnectViewSignals();
+  void StartLoad();
+  void DropWaitingLoad();
 
   GtkWidget* OnCreate(WebKitNavigationAction* action);
+  void UserStartsLoad();
+  // Every command the user gives: acts within a second, whatever the page does.
+  void Command(const std::function<void()>& act);
+  void Restart();
+  void GoTo(WebKitBackForwardListItem* item);
+  int OnScriptDialog(WebKitScriptDialog* dialog);
+  // `reason` is a WebKitWebProcessTerminationReason.
+  void OnWebProcessTerminated(int reason);
   void OnLocationChanged(GParamSpec* property);
   // `load_event` is a WebKitLoadEvent, an int to the C calling convention.
   void OnLoadChanged(int load_event);
-  int OnLoadFailed(int load_event, const char* uri, GError* error);
+  void OnCountedMatches(unsigned matches);
+  // gboolean results, ints to the C calling convention.
+  int OnLoadFailed(int load_event, char* failing_uri, GError* error);
+  // `decision_type` is a WebKitPolicyDecisionType.
+  int OnDecidePolicy(WebKitPolicyDecision* decision, int decision_type);
   // `errors` is a GTlsCertificateFlags.
   int OnLoadFailedWithTlsErrors(const char* uri, GTlsCertificate* certificate, unsigned errors);
   int OnContextMenu(WebKitContextMenu* menu, GdkEvent* event, WebKitHitTestResult* hit);
   void OnProgressChanged(GParamSpec* property);
-
-  enum class OwnPage { None, BuiltIn, Error };
-  // Shows a page of ours at `uri`: a load the engine commits like any other,
-  // whose document is the program's, not the site's, and is never saved.
-  void ShowOwnPage(const std::string& html, const std::string& uri, OwnPage kind);
+  // Shows a page of ours at `uri`, a load the engine commits like any other.
+  // Like a failed load's page it is no document of a site's: it is never saved.
+  void ShowOwnPage(const std::string& html, const std::string& uri);
 
   Session& session_;
   Gtk::Box box_;
   // Owned: the reference taken in Adopt is dropped in the destructor.
   WebKitWebView* view_ = nullptr;
-  // The page on show. The engine's own main resource moves to a new load
-  // before that load commits, and stays there when the load is stopped.
-  GObjectPtr<WebKitWebResource> document_;
-  // The page of ours asked for and not committed yet, and the one on show.
-  std::string pending_own_uri_;
-  OwnPage pending_own_ = OwnPage::None;
-  OwnPage own_page_ = OwnPage::None;
+  // The page on show and how its loads went. The engine's own main resource
+  // moves to a new load before that load commits, and stays there when the
+  // load is stopped or fails. Shared with the documents handed out.
+  std::shared_ptr<PageLoad> load_;
+  // What the page on show may still open without the user asking.
+  PopupShare popups_ = FreshPopupShare();
+  ScriptDialogs dialogs_;
+  CommandWatch watch_;
+  // A page committed since the page process last started.
+  bool page_process_answers_ = false;
+  // While confined: the address given, its origin and the rule list on the view.
+  Glib::ustring confinement_;
+  std::string origin_;
+  WebKitUserContentFilter* filter_ = nullptr;
+  // The address of a load that waits at the first-load gate.
+  std::optional<Glib::ustring> waiting_;
 };
 
 class WebKitBrowserFactory : public BrowserFactory {

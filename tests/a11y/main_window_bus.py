@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Reads the running program's main window through the accessibility bus.
 
-Usage: main_window_bus.py PROGRAM PORT
+Usage: main_window_bus.py PROGRAM
 
-PROGRAM is a build whose hosts are all 127.0.0.1:PORT; this script serves its
-pages there. The program runs with a fresh HOME on an accessibility bus of this
+PROGRAM takes its hosts on its command line (ombrivo_with_hosts); this script
+serves its pages on a port of 127.0.0.1 the system hands out and points every
+host there. The program runs with a fresh HOME on an accessibility bus of this
 script's own (the test runs under its own dbus-run-session too), and is ended
 by its process id. Every wait is bounded.
 """
@@ -89,8 +90,10 @@ def walk(node, depth=0):
 
 
 def main():
-    program, port = sys.argv[1], int(sys.argv[2])
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Site)
+    program = sys.argv[1]
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Site)
+    port = server.server_address[1]
+    host = f"127.0.0.1:{port}"
     threading.Thread(target=server.serve_forever, daemon=True).start()
 
     home = tempfile.mkdtemp(prefix="ombrivo-a11y-")
@@ -103,7 +106,9 @@ def main():
 
         env = dict(os.environ, HOME=home, AT_SPI_BUS_ADDRESS=address)
         env.pop("NO_AT_BRIDGE", None)
-        program_process = subprocess.Popen([program], env=env)
+        program_process = subprocess.Popen(
+            [program, "--home=" + host, "--proxies=" + host, "--yahoo=" + host, "--google=" + host,
+             "--tr-search=" + host], env=env)
 
         def application():
             desktop = pyatspi.Registry.getDesktop(0)

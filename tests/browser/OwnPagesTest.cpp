@@ -97,6 +97,13 @@ std::string Evaluate(browser::WebKitBrowser& control, const char* script) {
   return text->second;
 }
 
+// True when the control holds a document that saves.
+bool Savable(browser::WebBrowser& control) {
+  auto document = control.GetDocument();
+  testing_support::StringStream stream;
+  return document && document->QueryPersistStreamInit().Save(stream, true) >= 0;
+}
+
 // What the page says, as the user reads it.
 std::string BodyText(browser::WebKitBrowser& control) { return Evaluate(control, "document.body.innerText"); }
 
@@ -156,7 +163,7 @@ TEST_F(OwnPagesTest, EachFailureGivesOurTitledPageAtTheFailedAddress) {
     EXPECT_NE(text.find(row.says), std::string::npos) << text;
     EXPECT_NE(text.find(row.url), std::string::npos) << text;
     // Our page is no document of the site's: there is nothing to save.
-    EXPECT_EQ(control.GetDocument(), nullptr);
+    EXPECT_FALSE(Savable(control));
   }
   // The certificate page offers no way round: no link, no button, no form.
   control.Navigate(https.Url("/"));
@@ -182,7 +189,7 @@ TEST_F(OwnPagesTest, RefreshLoadsAgainOnceTheServerIsUpAndBackReturns) {
   control.Refresh();
   ASSERT_TRUE(WaitForTitle(control, "Açıldı"));
   EXPECT_EQ(control.LocationURL(), server.Url("/b"));
-  EXPECT_NE(control.GetDocument(), nullptr);
+  EXPECT_TRUE(Savable(control));
   control.GoBack();
   EXPECT_TRUE(WaitForTitle(control, "Önceki"));
   EXPECT_THROW(control.GoBack(), browser::Error);  // the error page took no place of its own in the history
@@ -226,7 +233,7 @@ TEST_F(OwnPagesTest, ReservedHostsGetOurPagesWithoutAskingTheNetwork) {
     control.Navigate(row.address);
     ASSERT_TRUE(WaitForTitle(control, row.title)) << control.LocationName().raw();
     ASSERT_TRUE(WaitUntilLoaded(control, row.url)) << control.LocationURL().raw();
-    EXPECT_EQ(control.GetDocument(), nullptr);
+    EXPECT_FALSE(Savable(control));
   }
   control.Refresh();
   testing_support::SpinFor(200ms);
