@@ -203,6 +203,7 @@ void WebKitBrowser::ConnectViewSignals() {
                    G_CALLBACK(&ViewSignal<&WebKitBrowser::OnWebProcessTerminated>::Handle), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLocationChanged>::Handle), this);
   g_signal_connect(view_, "notify::uri", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLocationChanged>::Handle), this);
+  g_signal_connect(view_, "notify::is-loading", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadingChanged>::Handle), this);
   g_signal_connect(webkit_web_view_get_find_controller(view_), "counted-matches",
                    G_CALLBACK(&ViewSignal<&WebKitBrowser::OnCountedMatches>::Handle), this);
 }
@@ -214,6 +215,8 @@ void WebKitBrowser::OnCountedMatches(unsigned matches) {
 void WebKitBrowser::OnLocationChanged(GParamSpec*) {
   if (OnLocationChange) OnLocationChange();
 }
+
+void WebKitBrowser::OnLoadingChanged(GParamSpec*) { load_->LoadingChanged(webkit_web_view_is_loading(view_)); }
 
 void WebKitBrowser::OnLoadChanged(int load_event) {
   // A load that failed ends without committing.

@@ -109,6 +109,7 @@ class WebKitBrowser : public WebBrowser {
   // `reason` is a WebKitWebProcessTerminationReason.
   void OnWebProcessTerminated(int reason);
   void OnLocationChanged(GParamSpec* property);
+  void OnLoadingChanged(GParamSpec* property);
   // `load_event` is a WebKitLoadEvent, an int to the C calling convention.
   void OnLoadChanged(int load_event);
   void OnCountedMatches(unsigned matches);

@@ -38,7 +38,9 @@ class WebProcessKillTest : public reliability::ProgramFixture, public ::testing:
     const std::vector<pid_t> candidates = reliability::WebProcesses();
     std::map<pid_t, long> before;
     for (pid_t pid : candidates) before[pid] = reliability::CpuTicks(pid);
-    RunScript(Form1().Browser(tab), "var t0 = performance.now(); while (performance.now() - t0 < 800) {}");
+    // Long enough in wall time that a loaded machine still gives the loop the
+    // CPU time looked for below.
+    RunScript(Form1().Browser(tab), "var t0 = performance.now(); while (performance.now() - t0 < 2500) {}");
     const long ticks = sysconf(_SC_CLK_TCK);
     pid_t busiest = 0;
     long most = 0, next = 0;
