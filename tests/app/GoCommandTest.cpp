@@ -142,6 +142,31 @@ TEST_F(GoCommandMoreTest, UntouchedChooserAfterStartGoesThroughEntryZero) {
   EXPECT_TRUE(recorders.dialogs.empty());
 }
 
+// A hidden tab's popups keep to its proxy; open mode through Go frees the tab, not the popups it opened before.
+TEST_F(GoCommandMoreTest, HiddenTabKeepsItsPopupsToItsProxyUntilGoInOpenMode) {
+  ShowMainWindow();
+  app::TForm1& f = Form1();
+  f.RadioButton2.Check();
+  f.Edit3.SetText("3");
+  f.Edit1.SetText("gizli.test");
+  f.BitBtn3.Click();
+  auto* popup = dynamic_cast<browser::FakeBrowser*>(Tab(1).RaiseNewWindow());
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->Confinement(), Prefix("3"));
+  EXPECT_EQ(Tab(1).Confinement(), Prefix("3"));
+
+  f.RadioButton1.Check();
+  f.Edit1.SetText("acik.test");
+  f.BitBtn3.Click();
+  EXPECT_EQ(Tab(1).Confinement(), "");
+  EXPECT_EQ(popup->Confinement(), Prefix("3"));
+  auto* later = dynamic_cast<browser::FakeBrowser*>(Tab(1).RaiseNewWindow());
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(later->Confinement(), "");
+  // The other tabs were never hidden.
+  for (int tab : {2, 3, 4, 5}) EXPECT_EQ(Tab(tab).Confinement(), "") << tab;
+}
+
 TEST_F(GoCommandMoreTest, FailedLoadInOpenModeRecordsNothing) {
   ShowMainWindow();
   app::TForm1& f = Form1();
