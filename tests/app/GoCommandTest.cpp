@@ -167,6 +167,20 @@ TEST_F(GoCommandMoreTest, HiddenTabKeepsItsPopupsToItsProxyUntilGoInOpenMode) {
   for (int tab : {2, 3, 4, 5}) EXPECT_EQ(Tab(tab).Confinement(), "") << tab;
 }
 
+// Without its rules in place a hidden tab loads nothing, rather than load without them.
+TEST_F(GoCommandMoreTest, ConfinementThatFailsLoadsNothing) {
+  ShowMainWindow();
+  app::TForm1& f = Form1();
+  f.RadioButton2.Check();
+  f.Edit1.SetText("gizli.test");
+  Tab(1).log.clear();
+  Tab(1).FailNext("ConfineTo", "Sayfa kuralları hazırlanamadı");
+  f.BitBtn3.clicked();
+  EXPECT_EQ(Tab(1).log, std::vector<std::string>{"ConfineTo " + Prefix("0")});
+  ASSERT_EQ(recorders.dialogs.size(), 1u);
+  EXPECT_EQ(recorders.dialogs[0].text, "Sayfa kuralları hazırlanamadı.");
+}
+
 TEST_F(GoCommandMoreTest, FailedLoadInOpenModeRecordsNothing) {
   ShowMainWindow();
   app::TForm1& f = Form1();
@@ -234,6 +248,26 @@ TEST_F(GoCommandMoreTest, TenThousandHistoryItemsStayInOrder) {
   f.ComboBox1.List().row_activated(Gtk::TreePath("10000"), *f.ComboBox1.List().get_column(0));
   EXPECT_EQ(f.Edit1.Text(), "site9999.test");
   EXPECT_TRUE(Tab(1).log.empty());
+}
+
+TEST(ProxyAddress, PutsTheTargetInTheProxysFormForItsScheme) {
+  const std::string p = kP3;
+  const std::string secure = "http://p3.test/~itcs/proxy/nph-proxy.cgi/000000A/https/";
+  struct Case {
+    const char* address;
+    std::string asked;
+  } const cases[] = {
+      {"site.test/Yol", p + "site.test/Yol"},
+      {"http://site.test/Yol", p + "site.test/Yol"},
+      {"HTTP://site.test", p + "site.test"},
+      {"https://site.test/Yol?a=B", secure + "site.test/Yol?a=B"},
+      {"HtTpS://site.test", secure + "site.test"},
+      {"https:/site.test", p + "https:/site.test"},
+      {"", p},
+  };
+  for (const auto& c : cases) EXPECT_EQ(app::ProxyAddress(p, c.address), c.asked) << c.address;
+  // A prefix without the plain scheme segment is left as it is.
+  EXPECT_EQ(app::ProxyAddress("http://p.test/x/", "https://s.test"), "http://p.test/x/https://s.test");
 }
 
 }  // namespace
