@@ -27,6 +27,10 @@ TForm2::TForm2(Context& context)
   Panel1.Fill(top_);
   Panel3.Fill(WebBrowser2->Widget());
   Panel2.Fill(WebBrowser3->Widget());
+  // What a screen reader calls each pane: the service whose results it shows.
+  fw::Describe(Panel1, "Yahoo");
+  fw::Describe(Panel3, "Google");
+  fw::Describe(Panel2, "Türkçe Arama");
   Panel1.set_size_request(-1, 265);
   Panel2.set_size_request(-1, 223);
   // The engine's view asks to expand, and GTK would hand the top and bottom
@@ -42,6 +46,7 @@ TForm2::TForm2(Context& context)
   WebBrowser1->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser1NewWindow2(target, cancel); };
   WebBrowser2->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser2NewWindow2(target, cancel); };
   WebBrowser3->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser3NewWindow2(target, cancel); };
+  Keys().Add({"Escape"}, [this] { Close(); });
 }
 
 void TForm2::on_show() {

@@ -6,6 +6,7 @@
 #include "framework/Files.h"
 #include "framework/Paths.h"
 #include "framework/Shell.h"
+#include "framework/Style.h"
 
 namespace app {
 
@@ -38,11 +39,18 @@ TForm4::TForm4(Context& context) : WebBrowser1(context.browsers.Create()), conte
   area_.put(WebBrowser1->Widget(), 48, 160);
   Client().pack_start(area_, true, true);
   Client().show_all();
+  // The caption is never seen; a screen reader says what the window is for.
+  fw::Describe(*this, "Kaydetme Seçenekleri");
+  // Without a mouse: Tab goes round the three buttons (never into the page
+  // out of sight), Enter or Space clicks the one with the focus.
+  for (fw::SpeedButton* button : {&SpeedButton1, &SpeedButton2, &SpeedButton4}) button->SetTabStop(true);
+  area_.set_focus_chain({&SpeedButton1, &SpeedButton2, &SpeedButton4});
 
   OnShow = [this] { FormShow(); };
   SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
   SpeedButton2.OnClick = [this] { SpeedButton2Click(); };
   SpeedButton4.OnClick = [this] { SpeedButton4Click(); };
+  Keys().Add({"Escape"}, SpeedButton4);
 }
 
 void TForm4::SpeedButton4Click() { Close(); }

@@ -111,6 +111,27 @@ std::unique_ptr<Document> FakeBrowser::GetDocument() {
   return std::make_unique<FakeDocument>(*this);
 }
 
+void FakeBrowser::SetZoomLevel(double level) {
+  log.push_back("Zoom " + std::to_string(static_cast<int>(level * 100 + 0.5)) + "%");
+  zoom_ = level;
+}
+
+void FakeBrowser::Find(const Glib::ustring& text) {
+  log.push_back("Find " + text.raw());
+  if (text.empty()) return;
+  const std::string page = Glib::ustring(markup).casefold().raw(), wanted = text.casefold().raw();
+  int matches = 0;
+  for (std::size_t at = page.find(wanted); at != std::string::npos; at = page.find(wanted, at + wanted.size()))
+    ++matches;
+  if (OnMatchesCounted) OnMatchesCounted(matches);
+}
+
+void FakeBrowser::FindNext() { log.push_back("FindNext"); }
+
+void FakeBrowser::FindPrevious() { log.push_back("FindPrevious"); }
+
+void FakeBrowser::EndFind() { log.push_back("EndFind"); }
+
 void FakeBrowser::ConfineTo(const Glib::ustring& address) {
   log.push_back("ConfineTo " + address.raw());
   MaybeFail("ConfineTo");

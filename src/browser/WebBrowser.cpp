@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -38,6 +40,19 @@ bool HasScheme(const Glib::ustring& url) {
   while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
   const bool port = j > i + 1 && (j == s.size() || s[j] == '/' || s[j] == '?' || s[j] == '#');
   return !port;
+}
+
+double NextZoomLevel(double level, int direction) {
+  static constexpr std::array<double, 14> kSteps{0.3, 0.5, 0.67, 0.8, 0.9, 1.0, 1.1,
+                                                 1.2, 1.33, 1.5, 1.7, 2.0, 2.4, 3.0};
+  // A level between two steps goes to the nearer step in the asked direction.
+  constexpr double kSame = 0.005;
+  if (direction > 0) {
+    auto it = std::find_if(kSteps.begin(), kSteps.end(), [&](double step) { return step > level + kSame; });
+    return it == kSteps.end() ? kSteps.back() : *it;
+  }
+  auto it = std::find_if(kSteps.rbegin(), kSteps.rend(), [&](double step) { return step < level - kSame; });
+  return it == kSteps.rend() ? kSteps.front() : *it;
 }
 
 Glib::ustring AddressToLoad(const Glib::ustring& url) {

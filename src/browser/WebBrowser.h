@@ -61,6 +61,20 @@ class WebBrowser {
   // Empty while the control holds no document.
   virtual std::unique_ptr<Document> GetDocument() = 0;
 
+  // The page's zoom: 1.0 is 100 %. It lasts as long as the control.
+  virtual double ZoomLevel() const = 0;
+  virtual void SetZoomLevel(double level) = 0;
+
+  // Marks every match of `text` in the page, case aside, and selects the
+  // first; OnMatchesCounted tells how many there are, once the page has
+  // counted them. An empty text ends the search.
+  virtual void Find(const Glib::ustring& text) = 0;
+  // The next or the previous match of the last Find, round past the end.
+  virtual void FindNext() = 0;
+  virtual void FindPrevious() = 0;
+  // Takes the marks off the page.
+  virtual void EndFind() = 0;
+  std::function<void(int matches)> OnMatchesCounted;
   // Keeps every request of the page, and of the windows it opens, to the
   // origin (scheme, host and port) of `address`: other requests fail quietly,
   // as a blocked resource does, and no other host is looked up. Lasts over
@@ -102,6 +116,10 @@ class BrowserFactory {
   virtual ~BrowserFactory() = default;
   virtual std::unique_ptr<WebBrowser> Create() = 0;
 };
+
+// The zoom one step in or out (direction +1 or -1) from `level`, along the
+// steps desktop browsers use, from 30 % to 300 %.
+double NextZoomLevel(double level, int direction);
 
 // True when `url` begins with a scheme. "localhost:8080/x" and "127.0.0.1:80"
 // have none: what stands before the colon there is a host, followed by a port.

@@ -40,7 +40,8 @@ struct ViewSignal;
 
 template <class R, class... Args, R (WebKitBrowser::*Method)(Args...)>
 struct ViewSignal<Method> {
-  static R Handle(WebKitWebView*, Args... args, gpointer self) noexcept {
+  // The first argument is the object that emits: the view or its find controller.
+  static R Handle(gpointer, Args... args, gpointer self) noexcept {
     auto* browser = static_cast<WebKitBrowser*>(self);
     if constexpr (std::is_void_v<R>) {
       fw::Dispatch([&] { (browser->*Method)(args...); });
@@ -202,11 +203,20 @@ void WebKitBrowser::ConnectViewSignals() {
                    G_CALLBACK(&ViewSignal<&WebKitBrowser::OnWebProcessTerminated>::Handle), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLocationChanged>::Handle), this);
   g_signal_connect(view_, "notify::uri", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLocationChanged>::Handle), this);
+  g_signal_connect(view_, "notify::is-loading", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadingChanged>::Handle), this);
+  g_signal_connect(webkit_web_view_get_find_controller(view_), "counted-matches",
+                   G_CALLBACK(&ViewSignal<&WebKitBrowser::OnCountedMatches>::Handle), this);
+}
+
+void WebKitBrowser::OnCountedMatches(unsigned matches) {
+  if (OnMatchesCounted) OnMatchesCounted(static_cast<int>(matches));
 }
 
 void WebKitBrowser::OnLocationChanged(GParamSpec*) {
   if (OnLocationChange) OnLocationChange();
 }
+
+void WebKitBrowser::OnLoadingChanged(GParamSpec*) { load_->LoadingChanged(webkit_web_view_is_loading(view_)); }
 
 void WebKitBrowser::OnLoadChanged(int load_event) {
   // A load that failed ends without committing.
@@ -377,6 +387,41 @@ Glib::ustring WebKitBrowser::LocationURL() const {
   if (waiting_) return *waiting_;
   const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
   return uri ? uri : "";
+}
+
+double WebKitBrowser::ZoomLevel() const { return view_ ? webkit_web_view_get_zoom_level(view_) : 1.0; }
+
+void WebKitBrowser::SetZoomLevel(double level) { webkit_web_view_set_zoom_level(&EnsureView(), level); }
+
+namespace {
+constexpr guint32 kFindOptions = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+// Past this many the page stops counting; a find bar has no use for more.
+constexpr guint kMaxMatches = 1000;
+}  // namespace
+
+void WebKitBrowser::Find(const Glib::ustring& text) {
+  WebKitFindController* finder = webkit_web_view_get_find_controller(&EnsureView());
+  if (text.empty()) {
+    webkit_find_controller_search_finish(finder);
+    return;
+  }
+  webkit_find_controller_count_matches(finder, text.c_str(), kFindOptions, kMaxMatches);
+  webkit_find_controller_search(finder, text.c_str(), kFindOptions, kMaxMatches);
+}
+
+void WebKitBrowser::FindNext() {
+  WebKitFindController* finder = webkit_web_view_get_find_controller(&EnsureView());
+  // The controller repeats the last search only while it has one.
+  if (webkit_find_controller_get_search_text(finder)) webkit_find_controller_search_next(finder);
+}
+
+void WebKitBrowser::FindPrevious() {
+  WebKitFindController* finder = webkit_web_view_get_find_controller(&EnsureView());
+  if (webkit_find_controller_get_search_text(finder)) webkit_find_controller_search_previous(finder);
+}
+
+void WebKitBrowser::EndFind() {
+  if (view_) webkit_find_controller_search_finish(webkit_web_view_get_find_controller(view_));
 }
 
 std::unique_ptr<Document> WebKitBrowser::GetDocument() {

@@ -79,6 +79,12 @@ class WebKitBrowser : public WebBrowser {
   Glib::ustring LocationName() const override;
   Glib::ustring LocationURL() const override;
   std::unique_ptr<Document> GetDocument() override;
+  double ZoomLevel() const override;
+  void SetZoomLevel(double level) override;
+  void Find(const Glib::ustring& text) override;
+  void FindNext() override;
+  void FindPrevious() override;
+  void EndFind() override;
   void ConfineTo(const Glib::ustring& address) override;
   void Unconfine() override;
   Glib::ustring Confinement() const override { return confinement_; }
@@ -103,8 +109,10 @@ class WebKitBrowser : public WebBrowser {
   // `reason` is a WebKitWebProcessTerminationReason.
   void OnWebProcessTerminated(int reason);
   void OnLocationChanged(GParamSpec* property);
+  void OnLoadingChanged(GParamSpec* property);
   // `load_event` is a WebKitLoadEvent, an int to the C calling convention.
   void OnLoadChanged(int load_event);
+  void OnCountedMatches(unsigned matches);
   // gboolean results, ints to the C calling convention.
   int OnLoadFailed(int load_event, char* failing_uri, GError* error);
   // `decision_type` is a WebKitPolicyDecisionType.

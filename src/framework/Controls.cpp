@@ -1,6 +1,8 @@
 #include "framework/Controls.h"
 
+#include <atk/atk.h>
 #include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
 #include <gdkmm/general.h>
 #include <gtkmm/icontheme.h>
 #include <gtkmm/stylecontext.h>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "framework/Dispatch.h"
+#include "framework/ListChooserAccessible.h"
 #include "framework/Text.h"
 #include "framework/TextBuffer.h"
 
@@ -144,6 +147,11 @@ void Edit::SetSelText(const Glib::ustring& text) {
   const int caret = position + static_cast<int>(text.size());
   if (!text.empty()) insert_text(text, static_cast<int>(text.bytes()), position);
   set_position(caret);
+}
+
+void Edit::FocusAndSelectAll() {
+  grab_focus_without_selecting();
+  select_region(0, -1);
 }
 
 bool Edit::on_button_press_event(GdkEventButton* event) {
@@ -284,7 +292,10 @@ Glib::ustring ComboBoxEx::Text() const { return const_cast<ComboBoxEx*>(this)->g
 
 // ---------------------------------------------------------------- ComboBox
 
-ComboBox::ComboBox() : store_(Gtk::ListStore::create(columns_)), arrow_(), popover_(*this) {
+ComboBox::ComboBox()
+    : Glib::ObjectBase("fwComboBox"), store_(Gtk::ListStore::create(columns_)), arrow_(), popover_(*this) {
+  // A type of its own, so that only this control reads as a combo box.
+  gtk_widget_class_set_accessible_type(GTK_WIDGET_GET_CLASS(gobj()), ListChooserAccessibleType());
   label_.set_xalign(0);
   label_.set_ellipsize(Pango::ELLIPSIZE_END);
   arrow_.set_from_icon_name("pan-down-symbolic", Gtk::ICON_SIZE_BUTTON);
@@ -327,8 +338,13 @@ Glib::ustring ComboBox::Item(int index) const {
 Glib::ustring ComboBox::Text() const { return index_ < 0 ? Glib::ustring() : Item(index_); }
 
 void ComboBox::Select(int index) {
+  const int before = index_;
   index_ = (index >= 0 && index < Count()) ? index : -1;
   SetLabelText(label_, Text());
+  if (index_ == before) return;
+  AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(gobj()));
+  g_signal_emit_by_name(accessible, "selection-changed");
+  g_signal_emit_by_name(accessible, "value-changed", static_cast<gdouble>(index_), Text().c_str());
 }
 
 void ComboBox::SetItemIndex(int index) { Select(index); }
@@ -449,6 +465,11 @@ SpeedButton::SpeedButton(const Glib::ustring& caption, bool flat) : Gtk::Button(
   set_can_focus(false);
   set_focus_on_click(false);
   if (flat) set_relief(Gtk::RELIEF_NONE);
+}
+
+void SpeedButton::SetTabStop(bool tab_stop) {
+  set_can_focus(tab_stop);
+  set_focus_on_click(false);
 }
 
 void SpeedButton::Click() {
@@ -623,6 +644,19 @@ void TabSheet::SetCaption(const Glib::ustring& caption) {
   if (caption.raw() == caption_.raw()) return;
   caption_ = caption;
   label_.set_text(caption);
+  NameTab();
+}
+
+void TabSheet::NameTab() {
+  auto* pages = dynamic_cast<Gtk::Notebook*>(get_parent());
+  if (!pages || untitled_name_.empty()) return;
+  // The tab reads its label unless it has a name of its own; an empty label
+  // would leave a screen reader with nothing to say.
+  AtkObject* list = gtk_widget_get_accessible(GTK_WIDGET(pages->gobj()));
+  AtkObject* tab = atk_object_ref_accessible_child(list, pages->page_num(*this));
+  if (!tab) return;
+  atk_object_set_name(tab, caption_.empty() ? untitled_name_.c_str() : caption_.c_str());
+  g_object_unref(tab);
 }
 
 PageControl::PageControl() {
@@ -633,6 +667,30 @@ PageControl::PageControl() {
 void PageControl::AddPage(TabSheet& page) {
   append_page(page, page.TabLabel());
   page.show();
+}
+
+void PageControl::SelectNextPage(int step) {
+  const int count = get_n_pages();
+  if (count == 0) return;
+  SetActivePageIndex(((get_current_page() + step) % count + count) % count);
+}
+
+bool PageControl::on_key_press_event(GdkEventKey* event) {
+  const bool control = (event->state & gtk_accelerator_get_default_mod_mask()) & GDK_CONTROL_MASK;
+  switch (event->keyval) {
+    case GDK_KEY_Tab:
+    case GDK_KEY_ISO_Left_Tab:
+    case GDK_KEY_KP_Tab:
+    case GDK_KEY_Page_Up:
+    case GDK_KEY_Page_Down:
+    case GDK_KEY_KP_Page_Up:
+    case GDK_KEY_KP_Page_Down:
+      if (control) return false;
+      break;
+    default:
+      break;
+  }
+  return Gtk::Notebook::on_key_press_event(event);
 }
 
 // ---------------------------------------------------------------- StatusBar, StringGrid

@@ -53,6 +53,9 @@ class Edit : public Gtk::Entry {
   Glib::ustring SelText() const;
   void SetSelText(const Glib::ustring& text);
   void SetFocus() { grab_focus_without_selecting(); }
+  // Focus with the whole text selected, ready to be typed over, as the
+  // keyboard's way into an address box does; no click.
+  void FocusAndSelectAll();
 
   std::function<void()> OnClick;
   std::function<void()> OnDblClick;
@@ -231,6 +234,9 @@ class BitBtn : public Gtk::Button {
 class SpeedButton : public Gtk::Button {
  public:
   explicit SpeedButton(const Glib::ustring& caption, bool flat = true);
+  // A window without any other control lets its buttons take the focus, so
+  // that Tab reaches them and Enter or Space clicks them.
+  void SetTabStop(bool tab_stop);
   void Click();
   std::function<void()> OnClick;
 
@@ -291,6 +297,8 @@ class TabSheet : public Layers {
   const Glib::ustring& Caption() const { return caption_; }
   void SetCaption(const Glib::ustring& caption);
   Gtk::Label& TabLabel() { return label_; }
+  // What assistive technology reads on the tab while its caption is empty.
+  void SetUntitledName(const Glib::ustring& name) { untitled_name_ = name; }
   // Runs each time the page becomes visible.
   std::function<void()> OnShow;
 
@@ -302,7 +310,10 @@ class TabSheet : public Layers {
  private:
   void RunShowEvent();
 
+  void NameTab();
+
   Glib::ustring caption_;
+  Glib::ustring untitled_name_;
   Gtk::Label label_;
   bool shown_with_form_ = false;
 };
@@ -312,7 +323,16 @@ class PageControl : public Gtk::Notebook {
   PageControl();
   void AddPage(TabSheet& page);
   int ActivePageIndex() const { return get_current_page(); }
+  // The page shown becomes visible and runs its show event, as for a click on its tab.
   void SetActivePageIndex(int index) { set_current_page(index); }
+  // The page `step` places further on, round from the last to the first.
+  void SelectNextPage(int step);
+
+ protected:
+  // Ctrl+Tab and Ctrl+Page Up/Down belong to the window's shortcuts, which
+  // step through the pages with them; the notebook's own bindings would move
+  // the focus out of it, or step without the window knowing.
+  bool on_key_press_event(GdkEventKey* event) override;
 };
 
 // A status bar of panels; the last one takes the rest of the width.
