@@ -155,6 +155,11 @@ void TForm1::BindEvents() {
   AddBrowserKeys(Keys(), {BitBtn1, BitBtn2, BitBtn5, Edit1,
                           [this]() -> browser::WebBrowser& { return Browser(ActiveTab()); }, FindBar1});
   Keys().Add({"Escape"}, BitBtn4);
+  // The save options button takes no focus: Ctrl+S is the keyboard's way to
+  // the save window, as to a desktop browser's saving; Ctrl+Q closes the
+  // window as its close box does, for a desktop without a window manager's keys.
+  Keys().Add({"<Control>s"}, SpeedButton1);
+  Keys().Add({"<Control>q"}, [this] { Close(); });
   // The engine scrolls with Page Up and Down whatever the modifiers: the
   // window takes them first.
   Keys().Add({"<Control>Tab"}, [this] { PageControl1.SelectNextPage(+1); });
