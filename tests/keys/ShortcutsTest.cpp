@@ -126,6 +126,29 @@ TEST_F(ShortcutsTest, ATabShownByKeyIsFollowedAndTheOthersAreNot) {
   for (int tab = 1; tab <= 5; ++tab) EXPECT_EQ(f.SyncTimer(tab).Enabled(), tab == 4) << tab;
 }
 
+TEST_F(ShortcutsTest, EscapeInAPagesFieldIsTheFields) {
+  app::TForm1& f = Form1();
+  struct Case {
+    const char* where;
+    bool focus_in_page;
+    bool editing_text;
+    std::vector<std::string> log;
+  };
+  const std::vector<Case> cases = {
+      {"in the page's field", true, true, {}},
+      {"in the page, no field", true, false, {"Stop"}},
+      {"in the search box, the page's caret in a field", false, true, {"Stop"}},
+  };
+  // The double's page is a label, which takes the focus only while selectable.
+  dynamic_cast<Gtk::Label&>(Tab(1).Widget()).set_selectable(true);
+  for (const Case& c : cases) {
+    Reset(c.focus_in_page ? Tab(1).Widget() : static_cast<Gtk::Widget&>(f.Edit4));
+    Tab(1).editing_text = c.editing_text;
+    fwtest::Key(f, GDK_KEY_Escape);
+    EXPECT_EQ(Tab(1).log, c.log) << c.where;
+  }
+}
+
 TEST_F(ShortcutsTest, ZoomStepsAndEndsAtItsLimits) {
   app::TForm1& f = Form1();
   Reset(f.PageControl1);
