@@ -36,5 +36,4 @@ void AddBrowserKeys(fw::Shortcuts& keys, const BrowserBar& bar) {
   });
 }
 
-
 }  // namespace app

@@ -121,6 +121,7 @@ TEST_F(EngineShortcutsTest, TheFindBarCountsThePagesMatches) {
       << Form1().FindBar1.Matches.get_text();
   fwtest::Key(Form1(), GDK_KEY_Escape);
   EXPECT_FALSE(Form1().FindBar1.get_visible());
+  EXPECT_EQ(Form1().get_focus(), Glib::wrap(GTK_WIDGET(View(Tab1())))) << "the keyboard is back in the page";
   EXPECT_EQ(Tab1().LocationURL(), site.Url("/fruit"));
 }
 
