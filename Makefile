@@ -24,8 +24,8 @@ test: build
 # sets its rounds (7).
 bench: build
 	WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1 bash scripts/with-display.sh $(BUILD)/bench/ombrivo_bench
-	bash scripts/with-display.sh bash bench/idle-cpu.sh
-	ROUNDS=$(or $(BENCH_ROUNDS),7) bash bench/compare.sh
+	BUILD=$(BUILD) bash scripts/with-display.sh bash bench/idle-cpu.sh
+	BENCH_BUILD=$(BUILD) ROUNDS=$(or $(BENCH_ROUNDS),7) bash bench/compare.sh
 
 # The .deb lands in $(BUILD)/, named ombrivo_<version>_<arch>.deb.
 package: build

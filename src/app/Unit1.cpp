@@ -15,6 +15,10 @@ namespace app {
 TForm1::TForm1(Context& context) : context_(context) {
   for (auto* browser : {&WebBrowser1, &WebBrowser2, &WebBrowser3, &WebBrowser4, &WebBrowser5})
     *browser = context_.browsers.Create();
+  // The page the user waits for is tab 1's: the other tabs, not shown at
+  // start, load once it has committed.
+  auto first_load = std::make_shared<browser::FirstLoadGate>();
+  for (int tab = 1; tab <= 5; ++tab) Browser(tab).ShareFirstLoad(first_load);
   Layout();
   BindEvents();
 }

@@ -44,6 +44,13 @@ TForm3::TForm3(Context& context) : WebBrowser1(context.browsers.Create()), conte
   Edit1.OnClick = [this] { Edit1Click(); };
   Edit1.OnKeyPress = [this](char32_t& key) { Edit1KeyPress(key); };
 
+  // The tick copies the page's title and address into the caption and the
+  // box; until one of them, or the box, changes, another tick would write
+  // what is shown already, so the timer sleeps and those changes wake it.
+  Timer1.SetSleepsWhenIdle(true);
+  WebBrowser1->OnLocationChange = [this] { Timer1.Wake(); };
+  Edit1.signal_changed().connect([this] { Timer1.Wake(); });
+
   // The main window's keys for the same bar; Escape and Ctrl+W close the
   // window as its close box does.
   AddBrowserKeys(Keys(), {*this, SpeedButton1, SpeedButton2, SpeedButton5, Edit1,

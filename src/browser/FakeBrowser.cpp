@@ -27,6 +27,8 @@ class FakeDocument : public Document, public PersistStreamInit {
 
 FakeBrowser::FakeBrowser() : widget_("") {}
 
+void FakeBrowser::Commit() { SettledAtGate(); }
+
 void FakeBrowser::FailNext(const std::string& operation, const std::string& message) {
   failures_.emplace_back(operation, message);
 }
@@ -49,6 +51,15 @@ void FakeBrowser::Navigate(const Glib::ustring& address) {
   url = history_.back();
   title.clear();
   Changed();
+  const std::string target = url.raw();
+  StartThroughGate([this, target] { loads.push_back(target); });
+}
+
+FakeBrowser::PageProperty& FakeBrowser::PageProperty::operator=(const Glib::ustring& value) {
+  if (value == value_) return *this;
+  value_ = value;
+  owner_.Changed();
+  return *this;
 }
 
 void FakeBrowser::Changed() {
@@ -79,6 +90,7 @@ void FakeBrowser::Refresh() {
 void FakeBrowser::Stop() {
   log.push_back("Stop");
   MaybeFail("Stop");
+  CancelAtGate();
 }
 
 Glib::ustring FakeBrowser::LocationName() const {

@@ -4,6 +4,7 @@
 #include <gtkmm/label.h>
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,36 @@ class FakeBrowser : public WebBrowser {
   // What was asked, in order: "Navigate <url>", "GoBack", "Refresh",
   // "ConfineTo <address>", "Zoom 110%", "Find <text>", "FindNext", ...
   std::vector<std::string> log;
+  // The loads that started, in order, each as the address the engine is given.
+  std::vector<std::string> loads;
+  // The page of the last load that started has committed.
+  void Commit();
   // Reads of LocationName and LocationURL, for tests of polling.
   mutable int property_reads = 0;
 
-  // The page as it stands; a navigation makes the address its URL and the title empty.
-  Glib::ustring title;
-  Glib::ustring url;
+  // A property of the page as it stands. Setting it to another value tells
+  // the windows, as the engine's notifications do, so a test that moves the
+  // page on sees what a window that sleeps between changes shows.
+  class PageProperty {
+   public:
+    explicit PageProperty(FakeBrowser& owner) : owner_(owner) {}
+    PageProperty(const PageProperty&) = delete;
+    PageProperty& operator=(const Glib::ustring& value);
+    PageProperty& operator=(const PageProperty& other) { return *this = other.value_; }
+    operator const Glib::ustring&() const { return value_; }
+    const std::string& raw() const { return value_.raw(); }
+    void clear() { *this = Glib::ustring(); }
+    friend bool operator==(const PageProperty& a, const Glib::ustring& b) { return a.value_ == b; }
+    friend std::ostream& operator<<(std::ostream& out, const PageProperty& p) { return out << p.value_; }
+
+   private:
+    FakeBrowser& owner_;
+    Glib::ustring value_;
+  };
+
+  // A navigation makes the address its URL and the title empty.
+  PageProperty title{*this};
+  PageProperty url{*this};
   // Markup of the document, absent when the control holds no document.
   bool has_document = false;
   bool html_document = true;

@@ -10,6 +10,23 @@
 
 namespace browser {
 
+WebBrowser::~WebBrowser() { CancelAtGate(); }
+
+void WebBrowser::StartThroughGate(std::function<void()> start) {
+  if (first_load_)
+    first_load_->Load(this, std::move(start));
+  else
+    start();
+}
+
+void WebBrowser::CancelAtGate() {
+  if (first_load_) first_load_->Cancel(this);
+}
+
+void WebBrowser::SettledAtGate() {
+  if (first_load_) first_load_->Settled(this);
+}
+
 bool HasScheme(const Glib::ustring& url) {
   const std::string& s = url.raw();
   if (s.empty() || !std::isalpha(static_cast<unsigned char>(s[0]))) return false;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "browser/FirstLoad.h"
 #include "framework/Text.h"
 
 namespace browser {
@@ -41,7 +42,7 @@ class Document {
 
 class WebBrowser {
  public:
-  virtual ~WebBrowser() = default;
+  virtual ~WebBrowser();
 
   // The widget that shows the page, to be placed in a window.
   virtual Gtk::Widget& Widget() = 0;
@@ -96,6 +97,21 @@ class WebBrowser {
   // The page's title or address has changed, so LocationName or LocationURL
   // may read differently now. Lets a window that polls them sleep meanwhile.
   std::function<void()> OnLocationChange;
+
+  // The loads of the controls that share `gate` wait for the first of them
+  // to commit (FirstLoad.h). A waiting load reads as one just asked for.
+  void ShareFirstLoad(std::shared_ptr<FirstLoadGate> gate) { first_load_ = std::move(gate); }
+
+ protected:
+  // Runs `start` now, or once the first load of the gate is through.
+  void StartThroughGate(std::function<void()> start);
+  // The load waiting at the gate, if there is one, will not start.
+  void CancelAtGate();
+  // This control's load has committed, or has ended without a page.
+  void SettledAtGate();
+
+ private:
+  std::shared_ptr<FirstLoadGate> first_load_;
 };
 
 // Makes the controls of the windows: the real engine in the program, the test double in tests.

@@ -4,9 +4,11 @@
 #include <gtkmm/box.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "browser/PopupLimit.h"
+#include "browser/StuckPage.h"
 #include "browser/WebBrowser.h"
 
 typedef struct _WebKitWebContext WebKitWebContext;
@@ -18,6 +20,8 @@ typedef struct _WebKitWebResource WebKitWebResource;
 typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
 typedef struct _WebKitUserContentFilter WebKitUserContentFilter;
 typedef struct _GError GError;
+typedef struct _WebKitScriptDialog WebKitScriptDialog;
+typedef struct _WebKitBackForwardListItem WebKitBackForwardListItem;
 
 namespace browser {
 
@@ -93,10 +97,20 @@ class WebKitBrowser : public WebBrowser {
   WebKitWebView& EnsureView();
   void Adopt(WebKitWebView* view);
   void ConnectViewSignals();
+  void StartLoad();
+  void DropWaitingLoad();
 
   GtkWidget* OnCreate(WebKitNavigationAction* action);
   void UserStartsLoad();
+  // Every command the user gives: acts within a second, whatever the page does.
+  void Command(const std::function<void()>& act);
+  void Restart();
+  void GoTo(WebKitBackForwardListItem* item);
+  int OnScriptDialog(WebKitScriptDialog* dialog);
+  // `reason` is a WebKitWebProcessTerminationReason.
+  void OnWebProcessTerminated(int reason);
   void OnLocationChanged(GParamSpec* property);
+  void OnLoadingChanged(GParamSpec* property);
   // `load_event` is a WebKitLoadEvent, an int to the C calling convention.
   void OnLoadChanged(int load_event);
   void OnCountedMatches(unsigned matches);
@@ -115,10 +129,16 @@ class WebKitBrowser : public WebBrowser {
   std::shared_ptr<PageLoad> load_;
   // What the page on show may still open without the user asking.
   PopupShare popups_ = FreshPopupShare();
+  ScriptDialogs dialogs_;
+  CommandWatch watch_;
+  // A page committed since the page process last started.
+  bool page_process_answers_ = false;
   // While confined: the address given, its origin and the rule list on the view.
   Glib::ustring confinement_;
   std::string origin_;
   WebKitUserContentFilter* filter_ = nullptr;
+  // The address of a load that waits at the first-load gate.
+  std::optional<Glib::ustring> waiting_;
 };
 
 class WebKitBrowserFactory : public BrowserFactory {

@@ -6,6 +6,7 @@
 #include "app/Program.h"
 #include "app/Unit1.h"
 #include "browser/WebKitBrowser.h"
+#include "EngineProgram.h"
 #include "framework/Application.h"
 
 namespace {
@@ -42,6 +43,45 @@ TEST(EngineStartup, TabsLoadHomeAndWelcomePagesAndTheFollowedTabShowsItsPage) {
   EXPECT_EQ(f.ComboBox1.Count(), 1);
   EXPECT_TRUE(recorders.dialogs.empty());
   application.DestroyForms();
+}
+
+// The page the user waits for goes first: the site is asked for "/" and has
+// answered it, and tab 1 has committed, before tabs 2 to 5 ask for theirs.
+using EngineStart = testing_support::EngineProgram;
+
+TEST_F(EngineStart, TabOneCommitsBeforeTheOtherTabsAskTheSite) {
+  app::TForm1& f = Form1();
+  f.show();
+  // Until they start, the waiting tabs read as just after their Navigate.
+  for (int tab = 2; tab <= 5; ++tab) {
+    EXPECT_EQ(f.Browser(tab).LocationURL(), site.Url("/ombrivo.htm")) << tab;
+    EXPECT_EQ(f.Browser(tab).LocationName(), "") << tab;
+  }
+  struct Seen {
+    testing_support::TestServer* site;
+    std::vector<std::string> at_commit;
+    bool committed = false;
+  } seen{&site};
+  WebKitWebView* view = View(f.Browser(1));
+  ASSERT_NE(view, nullptr);
+  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+                     auto& s = *static_cast<Seen*>(data);
+                     if (event != WEBKIT_LOAD_COMMITTED || s.committed) return;
+                     s.committed = true;
+                     for (const auto& r : s.site->Requests()) s.at_commit.push_back(r.path);
+                   }),
+                   &seen);
+
+  ASSERT_TRUE(SpinUntil([&] { return site.Hits("/") == 1 && site.Hits("/ombrivo.htm") == 4; }, 20s));
+  g_signal_handlers_disconnect_by_data(view, &seen);
+  ASSERT_TRUE(seen.committed);
+  EXPECT_EQ(seen.at_commit, std::vector<std::string>{"/"});
+  std::vector<std::string> pages;
+  for (const auto& r : site.Requests())
+    if (r.path == "/" || r.path == "/ombrivo.htm") pages.push_back(r.path);
+  EXPECT_EQ(pages, (std::vector<std::string>{"/", "/ombrivo.htm", "/ombrivo.htm", "/ombrivo.htm", "/ombrivo.htm"}));
+  EXPECT_TRUE(SpinUntil([&] { return f.Browser(5).LocationName() == "Hoş Geldiniz"; }, 20s));
+  EXPECT_TRUE(recorders.dialogs.empty());
 }
 
 }  // namespace

@@ -81,6 +81,40 @@ TEST_F(StartupTest, ShowLoadsHomeAndWelcomePagesAndFillsTheProxyChooser) {
   EXPECT_TRUE(recorders.dialogs.empty());
 }
 
+TEST_F(StartupTest, TabsTwoToFiveLoadOnceTabOneHasCommittedAndReadAsAskedMeanwhile) {
+  ShowMainWindow();
+  app::TForm1& f = Form1();
+  const std::vector<std::string> welcome{"http://home.test/ombrivo.htm"};
+  EXPECT_EQ(Tab(1).loads, std::vector<std::string>{"http://home.test"});
+  for (int tab = 2; tab <= 5; ++tab) {
+    EXPECT_TRUE(Tab(tab).loads.empty()) << tab;
+    EXPECT_EQ(Tab(tab).LocationURL(), welcome[0]) << tab;
+    EXPECT_EQ(Tab(tab).LocationName(), "") << tab;
+  }
+  // A waiting tab, once shown, is followed like any other.
+  f.PageControl1.SetActivePageIndex(1);
+  ASSERT_TRUE(testing_support::SpinUntil([&] { return f.Edit1.Text() == welcome[0]; }));
+  // A Go command in a waiting tab replaces its waiting load.
+  f.PageControl1.SetActivePageIndex(2);
+  f.Edit1Click();
+  f.Edit1.SetText("baska.test");
+  f.BitBtn3.Click();
+  EXPECT_TRUE(Tab(3).loads.empty());
+
+  Tab(1).Commit();
+  for (int tab : {2, 4, 5}) EXPECT_EQ(Tab(tab).loads, welcome) << tab;
+  EXPECT_EQ(Tab(3).loads, std::vector<std::string>{"http://baska.test"});
+  EXPECT_TRUE(recorders.dialogs.empty());
+}
+
+TEST_F(StartupTest, TabsTwoToFiveLoadAfterABoundWhenTabOneNeverCommits) {
+  ShowMainWindow();
+  ASSERT_TRUE(testing_support::SpinUntil([&] { return !Tab(5).loads.empty(); }, std::chrono::seconds(5)));
+  for (int tab = 2; tab <= 5; ++tab)
+    EXPECT_EQ(Tab(tab).loads, std::vector<std::string>{"http://home.test/ombrivo.htm"}) << tab;
+  EXPECT_EQ(Tab(1).loads, std::vector<std::string>{"http://home.test"});
+}
+
 TEST_F(StartupTest, ShowMakesTheSaveFolderAndIsSilentWhenItExists) {
   ShowMainWindow();
   struct stat info {};
@@ -114,7 +148,8 @@ TEST_F(StartupTest, FailingLoadEndsTheShowHandlerAtThatStepWithTheErrorReport) {
 
 TEST_F(StartupTest, TopPanelControlsGetThePlacesAndSizesOfTheLayout) {
   ShowMainWindow();
-  testing_support::SpinFor(std::chrono::milliseconds(100));
+  ASSERT_TRUE(testing_support::SpinUntil([&] { return Form1().get_mapped(); }));
+  ASSERT_TRUE(testing_support::SpinUntilLaidOut(Form1()));
   app::TForm1& f = Form1();
   struct Place {
     const char* name;

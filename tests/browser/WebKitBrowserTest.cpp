@@ -305,3 +305,70 @@ TEST_F(WebKitBrowserTest, PrefetchingAHostLeavesTheFollowingLoadAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Controls that share a first-load gate: the first load goes first.
+TEST_F(WebKitBrowserTest, OtherLoadsWaitForTheFirstPageOrItsBound) {
+  struct Case {
+    const char* name;
+    bool first_answers;
+  } cases[] = {{"first page commits", true}, {"first page never answers", false}};
+  for (const auto& c : cases) {
+    TestServer site;
+    SilentServer silent;
+    site.Page("/ilk", Page("İlk"));
+    site.Page("/ikinci", Page("İkinci"));
+    browser::WebKitBrowser first{engine.session}, second{engine.session};
+    auto gate = std::make_shared<browser::FirstLoadGate>();
+    first.ShareFirstLoad(gate);
+    second.ShareFirstLoad(gate);
+    engine.Show(first);
+    engine.Show(second);
+    const std::string first_url = c.first_answers ? site.Url("/ilk") : silent.Url("/ilk");
+    const gint64 asked = g_get_monotonic_time();
+    first.Navigate(first_url);
+    second.Navigate(site.Url("/ikinci"));
+    // The waiting one reads as it would just after its request.
+    EXPECT_EQ(second.LocationURL(), site.Url("/ikinci")) << c.name;
+    EXPECT_EQ(second.LocationName(), "") << c.name;
+    ASSERT_TRUE(WaitUntilLoaded(second, site.Url("/ikinci"))) << c.name;
+    if (c.first_answers) {
+      EXPECT_TRUE(WaitUntilLoaded(first, first_url)) << c.name;
+      // The first page was asked for, and answered, before the second.
+      ASSERT_EQ(site.Requests().size(), 2u) << c.name;
+      EXPECT_EQ(site.Requests()[0].path, "/ilk") << c.name;
+      EXPECT_EQ(site.Requests()[1].path, "/ikinci") << c.name;
+    } else {
+      EXPECT_EQ(silent.requests, 1) << c.name;
+      EXPECT_TRUE(IsLoading(first)) << c.name;
+      // Not before the bound of one second.
+      EXPECT_GE(g_get_monotonic_time() - asked, 1000000) << c.name;
+    }
+  }
+}
+
+TEST_F(WebKitBrowserTest, RequestOfAWaitingControlReplacesItsLoadAndStopDropsIt) {
+  SilentServer silent;
+  server.Page("/yeni", Page("Yeni"));
+  server.Page("/eski", Page("Eski"));
+  browser::WebKitBrowser replaced{engine.session}, stopped{engine.session};
+  engine.Show(replaced);
+  engine.Show(stopped);
+  auto gate = std::make_shared<browser::FirstLoadGate>();
+  for (browser::WebBrowser* c : std::initializer_list<browser::WebBrowser*>{&control, &replaced, &stopped})
+    c->ShareFirstLoad(gate);
+  control.Navigate(silent.Url("/ilk"));  // the first page, held for the whole bound
+  replaced.Navigate(server.Url("/eski"));
+  replaced.Navigate(server.Url("/yeni"));
+  EXPECT_EQ(replaced.LocationURL(), server.Url("/yeni"));
+  stopped.Navigate(server.Url("/eski"));
+  stopped.Stop();
+  EXPECT_EQ(stopped.LocationURL(), "");
+  ASSERT_TRUE(WaitUntilLoaded(replaced, server.Url("/yeni")));
+  // The engine takes a load's address at once, so a load that had started would show here.
+  EXPECT_EQ(stopped.LocationURL(), "");
+  EXPECT_EQ(server.Hits("/eski"), 0);
+}
+
+}  // namespace

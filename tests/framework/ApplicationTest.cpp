@@ -15,7 +15,6 @@
 #include "framework/Timer.h"
 
 using fwtest::FrameworkTest;
-using testing_support::SpinFor;
 using testing_support::SpinUntil;
 
 namespace {

@@ -15,7 +15,6 @@
 #include "framework/Text.h"
 
 using fwtest::FrameworkTest;
-using testing_support::SpinFor;
 using testing_support::SpinUntil;
 
 // ---------------------------------------------------------------- RadioButton
@@ -89,7 +88,8 @@ TEST_F(FrameworkTest, AChosenRadioButtonIsDrawnWithoutTheSvgRenderer) {
   panel.show_all();
   ASSERT_TRUE(radios.normal.Checked());
   fwtest::ShowAndWait(form);
-  SpinFor(std::chrono::milliseconds(100));
+  // A frame drawn after the window was laid out has drawn the buttons.
+  ASSERT_TRUE(testing_support::SpinUntilLaidOut(form));
   EXPECT_FALSE(svg_loader_mapped());
 }
 
@@ -399,7 +399,7 @@ TEST_F(FrameworkTest, StatusBarPanels) {
   const int window_width = form.get_allocated_width();
   bar.SetPanelText(0, Glib::ustring(300, 'x'));
   bar.SetPanelText(1, Glib::ustring(300, 'y'));
-  SpinFor(std::chrono::milliseconds(100));
+  ASSERT_TRUE(testing_support::SpinUntilLaidOut(form));
   EXPECT_EQ(first->get_allocated_width(), 200);
   EXPECT_EQ(form.get_allocated_width(), window_width);
   form.Client().remove(bar);

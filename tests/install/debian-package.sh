@@ -66,8 +66,17 @@ done
 [ -n "$started" ] || { cat "$scratch/program.log" >&2; fail "no web process started under the program"; }
 [ "$(readlink "/proc/$program_pid/exe")" = "$scratch/root/usr/bin/ombrivo" ] ||
   fail "the running program is not the extracted one"
-sleep 3
-kill -0 "$program_pid" 2>/dev/null || { cat "$scratch/program.log" >&2; fail "the program ended while running"; }
+# Its end, if it comes within 3 s, is what the wait returns on.
+sleep 3 &
+sleeper=$!
+ended=
+wait -n -p ended "$program_pid" "$sleeper" || true
+if [ "$ended" = "$program_pid" ]; then
+  program_pid=""
+  cat "$scratch/program.log" >&2
+  fail "the program ended while running"
+fi
+kill "$sleeper" 2>/dev/null || true
 echo "the extracted program ran with its web process for 3 s"
 
 kill "$program_pid"

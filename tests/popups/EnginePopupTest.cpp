@@ -154,8 +154,15 @@ TEST_F(EnginePopupTest, AHundredWindowsInALoopGetTwentyPopupsAClickStillGetsOneA
     return s;
   };
   const MainState before = state();
-  for (app::TForm3* popup : Popups(Form1())) fwtest::SendDelete(*popup);
-  testing_support::SpinFor(300ms);
+  const std::vector<app::TForm3*> closing = Popups(Form1());
+  for (app::TForm3* popup : closing) fwtest::SendDelete(*popup);
+  // The closes handled, and the main window's timers through a few periods after them.
+  ASSERT_TRUE(testing_support::SpinUntil([&] {
+    for (app::TForm3* popup : closing)
+      if (popup->get_visible()) return false;
+    return true;
+  }));
+  ASSERT_TRUE(testing_support::SpinForTicks(std::chrono::milliseconds(Form1().Timer2.Interval())));
   for (app::TForm3* popup : Popups(Form1())) EXPECT_FALSE(popup->get_visible());
   EXPECT_TRUE(state() == before);
   EXPECT_EQ(before.address, site.Url("/yuz.htm"));

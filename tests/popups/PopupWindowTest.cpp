@@ -12,7 +12,6 @@ using namespace std::chrono_literals;
 using popup_tests::Box;
 using popup_tests::PlaceIn;
 using popup_tests::Popups;
-using testing_support::SpinFor;
 using testing_support::SpinUntil;
 
 class PopupTest : public AppFixture {
@@ -122,7 +121,7 @@ TEST_F(PopupTest, LayoutSizePlaceAndReadingOrder) {
     if (grown) {
       popup.resize(1100, 640);
       ASSERT_TRUE(SpinUntil([&] { return popup.Client().get_allocated_height() == 640; }));
-      SpinFor(50ms);
+      ASSERT_TRUE(testing_support::SpinUntilLaidOut(popup));
     }
     const int w = grown ? 1100 : 937, h = grown ? 640 : 500;
     EXPECT_EQ(PlaceIn(popup.Panel1, popup.Client()), (Box{0, 0, w, 25})) << grown;
@@ -167,6 +166,40 @@ TEST_F(PopupTest, TimerPutsTheBarePageTitleInTheCaptionAndTheAddressInTheBox) {
   EXPECT_EQ(fw::Application::Current().Title().raw().find("Sonuç"), std::string::npos);
 }
 
+TEST_F(PopupTest, TimerSleepsUntilThePageOrTheBoxChangesAndStillFollows) {
+  using Change = std::function<void(app::TForm3&, browser::FakeBrowser&)>;
+  struct Case {
+    const char* what;
+    Change change;
+    const char* caption;
+    const char* box;
+  } cases[] = {
+      {"title", [](app::TForm3&, browser::FakeBrowser& p) { p.title = "Yeni Başlık"; }, "Yeni Başlık",
+       "http://ilk.test/"},
+      {"address", [](app::TForm3&, browser::FakeBrowser& p) { p.url = "http://iki.test/"; }, "İlk",
+       "http://iki.test/"},
+      {"navigation", [](app::TForm3&, browser::FakeBrowser& p) { p.Navigate("uc.test"); }, "", "http://uc.test"},
+      // Typed without a click into the box: the timer goes on and puts the address back.
+      {"typing", [](app::TForm3& w, browser::FakeBrowser&) { w.Edit1.SetText("yazılan"); }, "İlk",
+       "http://ilk.test/"},
+  };
+  for (const auto& c : cases) {
+    app::TForm3& popup = Request(Tab(1));
+    browser::FakeBrowser& page = Page(popup);
+    page.title = "İlk";
+    page.url = "http://ilk.test/";
+    ASSERT_TRUE(SpinUntil([&] { return popup.Caption() == "İlk" && popup.Timer1.Sleeping(); }, 5s)) << c.what;
+    c.change(popup, page);
+    EXPECT_FALSE(popup.Timer1.Sleeping()) << c.what;
+    EXPECT_TRUE(SpinUntil(
+        [&] { return popup.Caption() == c.caption && popup.Edit1.Text() == c.box && popup.Timer1.Sleeping(); }, 5s))
+        << c.what << ": " << popup.Caption().raw() << " | " << popup.Edit1.Text().raw();
+  }
+  // The popup made at start, which nothing refers to, sleeps after its first tick too.
+  EXPECT_TRUE(SpinUntil([&] { return context.Form3->Timer1.Sleeping(); }, 5s));
+  EXPECT_TRUE(recorders.dialogs.empty());
+}
+
 TEST_F(PopupTest, ClickInTheAddressBoxStopsFollowingUntilGoOrEnter) {
   struct Case {
     const char* how;
@@ -183,7 +216,8 @@ TEST_F(PopupTest, ClickInTheAddressBoxStopsFollowingUntilGoOrEnter) {
     popup.Edit1.SetText("yerel.test/ara dizin");
     page.title = "Gezilen";
     page.url = "http://gezilen.test/";
-    SpinFor(1300ms);
+    // The address timer, had it still run, would have ticked by then.
+    ASSERT_TRUE(testing_support::SpinForTicks(std::chrono::milliseconds(popup.Timer1.Interval()), 1));
     EXPECT_EQ(popup.Edit1.Text(), "yerel.test/ara dizin") << c.how;
     EXPECT_EQ(popup.Caption(), "Ombrivo") << c.how;
 

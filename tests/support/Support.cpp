@@ -1,6 +1,8 @@
 #include "Support.h"
 
 #include <glib.h>
+#include <glibmm/main.h>
+#include <gtk/gtk.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -31,6 +33,31 @@ bool SpinUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 void SpinFor(std::chrono::milliseconds duration) {
   const gint64 deadline = g_get_monotonic_time() + duration.count() * 1000;
   SpinUntil([&] { return g_get_monotonic_time() >= deadline; }, duration + std::chrono::seconds(1));
+}
+
+bool SpinForTicks(std::chrono::milliseconds interval, int ticks) {
+  int ticked = 0;
+  sigc::connection timer = Glib::signal_timeout().connect(
+      [&] {
+        ++ticked;
+        return true;
+      },
+      static_cast<unsigned>(interval.count()));
+  const bool done = SpinUntil([&] { return ticked >= ticks; }, interval * ticks + std::chrono::seconds(30));
+  timer.disconnect();
+  return done;
+}
+
+bool SpinUntilLaidOut(Gtk::Widget& widget) {
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(widget.gobj());
+  if (!clock) return false;
+  bool drawn = false;
+  const gulong handler = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* flag) { *flag = true; }),
+                                                  &drawn);
+  gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
+  const bool done = SpinUntil([&] { return drawn; });
+  g_signal_handler_disconnect(clock, handler);
+  return done;
 }
 
 fw::MsgResult RecordingDialogs::Show(const Glib::ustring& text, const Glib::ustring& caption,
@@ -157,6 +184,13 @@ int TestServer::Hits(const std::string& path) const {
   return n;
 }
 
+int TestServer::DirectHits() const {
+  int n = 0;
+  for (const auto& r : requests_)
+    if (r.via.empty()) ++n;
+  return n;
+}
+
 void TestServer::OnRequest(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
                            gpointer data) {
   auto* self = static_cast<TestServer*>(data);
@@ -164,7 +198,8 @@ void TestServer::OnRequest(SoupServer*, SoupServerMessage* msg, const char* path
   // The raw path, as the client sent it (still percent-encoded).
   const char* raw_path = g_uri_get_path(uri);
   const char* query = g_uri_get_query(uri);
-  Request request{raw_path ? raw_path : path, query ? query : ""};
+  const char* via = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Via");
+  Request request{raw_path ? raw_path : path, query ? query : "", via ? via : ""};
   self->requests_.push_back(request);
   if (auto held = self->held_pages_.find(request.path); held != self->held_pages_.end()) {
     soup_server_message_set_status(msg, 200, nullptr);

@@ -2,6 +2,7 @@
 // Shared test helpers: bounded waits on the main loop, recorded dialogs and
 // shell, and a local HTTP server.
 #include <glibmm/ustring.h>
+#include <gtkmm/widget.h>
 #include <libsoup/soup.h>
 
 #include <chrono>
@@ -22,6 +23,15 @@ bool SpinUntil(const std::function<bool()>& done,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
 // Runs the main loop for `duration`.
 void SpinFor(std::chrono::milliseconds duration);
+// Runs the main loop until a timer of `interval` started now has ticked
+// `ticks` times: by then every timer of that interval or a shorter one that
+// is running has ticked too, however loaded the machine. What a check that a
+// stopped timer changes nothing waits for, instead of a fixed time.
+bool SpinForTicks(std::chrono::milliseconds interval, int ticks = 3);
+// Runs the main loop until the widget's window has drawn a frame begun after
+// the call: every size change asked for before it is laid out by then. What a
+// check of places and sizes after a change waits for.
+bool SpinUntilLaidOut(Gtk::Widget& widget);
 
 struct ShownDialog {
   Glib::ustring text;
@@ -128,9 +138,12 @@ class TestServer {
   struct Request {
     std::string path;
     std::string query;  // as sent, still encoded; empty when none
+    std::string via;    // the Via header a proxy adds; empty for a request sent directly
   };
   const std::vector<Request>& Requests() const { return requests_; }
   int Hits(const std::string& path) const;
+  // Requests that came straight from the engine, not through a proxy.
+  int DirectHits() const;
 
  private:
   static void OnRequest(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,

@@ -127,8 +127,7 @@ void ShowAndWait(Gtk::Window& window) {
     Gtk::Widget* child = window.get_child();
     return window.get_mapped() && (!child || child->get_allocated_width() > 1);
   })) << "the window did not come up";
-  // Let pending resizes settle.
-  testing_support::SpinFor(std::chrono::milliseconds(50));
+  ASSERT_TRUE(testing_support::SpinUntilLaidOut(window)) << "the window drew no frame";
 }
 
 }  // namespace fwtest

@@ -1,0 +1,41 @@
+/* Preloaded into a program under measurement: writes to stderr the
+ * CLOCK_MONOTONIC time at which the dynamic loader handed over (about the
+ * start of main) and that of the program's first call of
+ * webkit_web_view_load_uri, so a profile can be cut at those two points.
+ *
+ *   LD_PRELOAD=first_load_probe.so PROBE_PROGRAM=name program ...
+ *
+ * Only the process of that name speaks, and its children (the engine's
+ * processes) are started without the probe.
+ */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+static double now(void) {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+static int measured;
+
+__attribute__((constructor)) static void loaded(void) {
+  const char* name = getenv("PROBE_PROGRAM");
+  measured = name && strcmp(name, program_invocation_short_name) == 0;
+  if (!measured) return;
+  unsetenv("LD_PRELOAD");
+  fprintf(stderr, "probe main %.6f\n", now());
+}
+
+void webkit_web_view_load_uri(void* view, const char* uri) {
+  static int seen = 0;
+  static void (*real)(void*, const char*) = NULL;
+  if (measured && !seen++) fprintf(stderr, "probe first-load-uri %.6f %s\n", now(), uri);
+  if (!real) real = (void (*)(void*, const char*))dlsym(RTLD_NEXT, "webkit_web_view_load_uri");
+  real(view, uri);
+}

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Where the user-interface thread spends its time from the start of main to
+# its first webkit_web_view_load_uri: runs ombrivo_with_hosts of the build in
+# BENCH_BUILD (build/) under perf, on its own Xvfb, against the local site,
+# and prints the two moments and the thread's profile between them.
+#
+#   bash bench/startup-profile.sh [RUNS]
+# RUNS (3) starts give the timestamps; the profile is that of the last one
+# (KEEP=path keeps its perf.data).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=${1:-3}
+build=${BENCH_BUILD:-build}
+work=$(mktemp -d -t ombrivo-profile.XXXXXX)
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  if [ -n "${KEEP:-}" ]; then cp "$work/perf.data" "$KEEP"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+command -v perf > /dev/null || bash scripts/deps.sh linux-perf
+cmake --build "$build" -j 6 --target ombrivo_with_hosts > /dev/null
+cc -shared -fPIC -O2 -o "$work/probe.so" bench/first_load_probe.c -ldl
+
+python3 bench/beacon_server.py 0 > "$work/beacons" 2> /dev/null &
+pids+=($!)
+for _ in $(seq 100); do grep -q '^port ' "$work/beacons" && break; sleep 0.05; done
+port=$(sed -n 's/^port //p' "$work/beacons")
+# A display of its own, numbered by the server, so that runs side by side do not clash.
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
+pids+=($!)
+read -r -t 10 -u "$displayfd" display
+export DISPLAY=":$display" NO_AT_BRIDGE=1
+
+for run in $(seq "$runs"); do
+  mkdir -p "$work/home$run"
+  before=$(grep -c ' home$' "$work/beacons" || true)
+  HOME="$work/home$run" perf record -q -k CLOCK_MONOTONIC -F 2999 --call-graph dwarf,65528 -o "$work/perf.data" -- \
+    env LD_PRELOAD="$work/probe.so" PROBE_PROGRAM=ombrivo_with_hosts "$build/tests/ombrivo_with_hosts" "--home=127.0.0.1:$port" \
+    2> "$work/err$run" &
+  perf_pid=$!
+  pids+=("$perf_pid")
+  for _ in $(seq 600); do
+    [ "$(grep -c ' home$' "$work/beacons" || true)" -gt "$before" ] && break
+    sleep 0.05
+  done
+  program=$(pgrep -P "$perf_pid" | head -1)
+  kill "$program" 2>/dev/null || true
+  wait "$perf_pid" 2>/dev/null || true
+  main=$(sed -n 's/^probe main //p' "$work/err$run")
+  first=$(sed -n 's/^probe first-load-uri \([0-9.]*\).*/\1/p' "$work/err$run")
+  printf 'run %d: main → first load_uri %.1f ms  (load average %s)\n' "$run" \
+    "$(echo "($first - $main) * 1000" | bc -l)" "$(cut -d' ' -f1 /proc/loadavg)"
+done
+
+# The user-interface thread is the one whose id is the process's.
+report() {
+  perf report -i "$work/perf.data" --stdio --tid="$program" --time "$main,$first" -g none "$@" 2> /dev/null |
+    grep -v '^#' | sed '/^$/d'
+}
+echo "samples of the user-interface thread between the two: $(report --sort dso | wc -l > /dev/null;
+  perf report -i "$work/perf.data" --stdio --tid="$program" --time "$main,$first" 2>/dev/null |
+  sed -n 's/^# Samples: \([0-9]*\).*/\1/p' | head -1) at 2999 Hz"
+echo "by library:"
+report --no-children --sort dso --percent-limit 1 | head -20
+echo "the user-interface thread's samples by step of the start-up:"
+python3 bench/startup_timeline.py "$work/perf.data" "$program" "$main" "$first" 2999

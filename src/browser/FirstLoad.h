@@ -1,0 +1,44 @@
+#pragma once
+// The first page a run loads is the one the user waits for. While it has not
+// committed, the loads that other controls ask for wait, and they start in
+// the order they were asked once it has committed, has ended without a page,
+// or a bound has passed.
+#include <sigc++/connection.h>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace browser {
+
+class FirstLoadGate {
+ public:
+  explicit FirstLoadGate(std::chrono::milliseconds bound = std::chrono::seconds(1));
+  ~FirstLoadGate();
+  FirstLoadGate(const FirstLoadGate&) = delete;
+  FirstLoadGate& operator=(const FirstLoadGate&) = delete;
+
+  // Runs `start` now, or once the first load is through when `control` has to
+  // wait. A later request of a waiting control replaces its waiting load.
+  void Load(const void* control, std::function<void()> start);
+  // The control's waiting load, if it has one, will not start.
+  void Cancel(const void* control);
+  // The control's load has committed, or has ended without a page.
+  void Settled(const void* control);
+
+ private:
+  void Open();
+
+  struct Waiter {
+    const void* control;
+    std::function<void()> start;
+  };
+  enum class State { Fresh, Holding, Open };
+  State state_ = State::Fresh;
+  const void* first_ = nullptr;
+  std::chrono::milliseconds bound_;
+  std::vector<Waiter> waiting_;
+  sigc::connection bound_timer_;
+};
+
+}  // namespace browser
