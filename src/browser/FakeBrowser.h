@@ -32,6 +32,7 @@ class FakeBrowser : public WebBrowser {
   void FindNext() override;
   void FindPrevious() override;
   void EndFind() override;
+  bool EditingText() const override { return editing_text; }
 
   void ConfineTo(const Glib::ustring& address) override;
   void Unconfine() override;
@@ -75,6 +76,8 @@ class FakeBrowser : public WebBrowser {
   bool html_document = true;
   std::string markup;
   std::int32_t save_result = 0;
+  // The page's caret is in a field.
+  bool editing_text = false;
 
   // Tells the windows that `title` or `url` changed, as the engine does.
   void Changed();

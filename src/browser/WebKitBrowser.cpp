@@ -424,6 +424,12 @@ void WebKitBrowser::EndFind() {
   if (view_) webkit_find_controller_search_finish(webkit_web_view_get_find_controller(view_));
 }
 
+bool WebKitBrowser::EditingText() const {
+  // The engine tells whether the caret is in editable text only by what it
+  // offers: pasting is offered exactly there, whatever the clipboard holds.
+  return view_ && webkit_editor_state_is_paste_available(webkit_web_view_get_editor_state(view_));
+}
+
 std::unique_ptr<Document> WebKitBrowser::GetDocument() {
   // After a failed load there is a document, the one in its place, and it cannot be saved.
   if (!load_->Document() && !load_->LastLoadFailed()) return nullptr;

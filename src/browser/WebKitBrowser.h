@@ -85,6 +85,7 @@ class WebKitBrowser : public WebBrowser {
   void FindNext() override;
   void FindPrevious() override;
   void EndFind() override;
+  bool EditingText() const override;
   void ConfineTo(const Glib::ustring& address) override;
   void Unconfine() override;
   Glib::ustring Confinement() const override { return confinement_; }

@@ -165,6 +165,55 @@ def main():
         shown = text.getText(0, text.characterCount)
         assert shown == f"http://{host}/", shown
         print("found: Adres, Git and the tabs", expected_tabs)
+
+        # The history list is a combo box whose value is the chosen item (the
+        # home address, its only one) and whose child is the list of items.
+        from gi.repository import Atspi
+        history = wait_for("the history list 'Geçmiş'", lambda: one(pyatspi.ROLE_COMBO_BOX, "Geçmiş"))
+        assert Atspi.Value.get_text(history) == host, Atspi.Value.get_text(history)
+        assert history.childCount == 1, history.childCount
+        items = [n.name for n in walk(history.getChildAtIndex(0)) if n.getRole() == pyatspi.ROLE_TABLE_CELL]
+        assert host in items, items
+        print("found: the history list", host, "with its items", items)
+
+        # The state holders (two hidden edits, the hidden grid's cells) are not there.
+        holders = [(n.getRole(), n.name) for n in walk(frame)
+                   if (n.getRole() == pyatspi.ROLE_TEXT and
+                       n.queryText().getText(0, -1) in ("1", "0")) or
+                   (n.getRole() == pyatspi.ROLE_LABEL and
+                    (n.name in ("0", "1") or n.name in [f"Sayfa {i}" for i in range(1, 6)]))]
+        assert holders == [], holders
+        print("found no state holders")
+
+        def window(name):
+            for i in range(app.childCount):
+                w = app.getChildAtIndex(i)
+                if w is not None and w.name == name and w.getState().contains(pyatspi.STATE_SHOWING):
+                    return w
+            return None
+
+        def press(node):
+            action = node.queryAction()
+            action.doAction(0)
+
+        # The save window, shown as its button shows it, is named after its
+        # purpose, and its Kapat closes it.
+        press(wait_for("the save options button", lambda: one(pyatspi.ROLE_PUSH_BUTTON, "Kaydetme Seçenekleri")))
+        save = wait_for("the save window 'Kaydetme Seçenekleri'", lambda: window("Kaydetme Seçenekleri"))
+        close = [n for n in walk(save) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Kapat"]
+        assert len(close) == 1, [n.name for n in walk(save)]
+        press(close[0])
+        wait_for("the save window closed", lambda: window("Kaydetme Seçenekleri") is None)
+        print("found: the save window 'Kaydetme Seçenekleri'")
+
+        # The search window's panes are named after their services.
+        press(wait_for("the search button", lambda: one(pyatspi.ROLE_PUSH_BUTTON, "Ara")))
+        search = wait_for("the search window", lambda: window("Ombrivo / Arama Sayfaları"))
+        panes = ["Yahoo", "Google", "Türkçe Arama"]
+        named = wait_for(f"the panes {panes}", lambda: [n.name for n in walk(search)
+                                                        if n.getRole() == pyatspi.ROLE_PANEL and n.name in panes])
+        assert named == panes, named
+        print("found: the search panes", named)
     finally:
         if program_process is not None:
             end(program_process, "the program")
