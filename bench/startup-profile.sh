@@ -26,7 +26,7 @@ command -v perf > /dev/null || bash scripts/deps.sh linux-perf
 cmake --build "$build" -j 6 --target ombrivo_with_hosts > /dev/null
 cc -shared -fPIC -O2 -o "$work/probe.so" bench/first_load_probe.c -ldl
 
-python3 bench/beacon_server.py 0 > "$work/beacons" 2> /dev/null &
+python3 bench/beacon_server.py > "$work/beacons" 2> /dev/null &
 pids+=($!)
 for _ in $(seq 100); do grep -q '^port ' "$work/beacons" && break; sleep 0.05; done
 port=$(sed -n 's/^port //p' "$work/beacons")
