@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <cstring>
+
 #include "BuildSettings.h"
 
 namespace app {
@@ -19,6 +21,25 @@ Glib::ustring ProxyPrefix(const Settings& settings, int index) {
   if (index < 0 || index >= static_cast<int>(kProxyTable.size()))
     throw fw::Error("Geçersiz sunucu numarası: " + std::to_string(index));
   return "http://" + settings.proxy_hosts[index] + kProxyTable[index].path;
+}
+
+namespace {
+
+bool StartsWithNoCase(const Glib::ustring& text, const char* start) {
+  return g_ascii_strncasecmp(text.c_str(), start, std::strlen(start)) == 0;
+}
+
+}  // namespace
+
+Glib::ustring ProxyAddress(const Glib::ustring& prefix, const Glib::ustring& address) {
+  constexpr const char* kPlain = "http://";
+  constexpr const char* kSecure = "https://";
+  constexpr const char* kPlainSegment = "http/";
+  if (StartsWithNoCase(address, kSecure) && prefix.raw().ends_with(kPlainSegment))
+    return prefix.raw().substr(0, prefix.bytes() - std::strlen(kPlainSegment)) + "https/" +
+           address.raw().substr(std::strlen(kSecure));
+  if (StartsWithNoCase(address, kPlain)) return prefix + address.raw().substr(std::strlen(kPlain));
+  return prefix + address;
 }
 
 Glib::ustring QueryValue(const Glib::ustring& text) {

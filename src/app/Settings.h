@@ -40,6 +40,12 @@ inline constexpr std::array<ProxyEntry, 6> kProxyTable{{
 // the proxy reads it from the path. Raises fw::Error for an index outside the table.
 Glib::ustring ProxyPrefix(const Settings& settings, int index);
 
+// What a proxy with `prefix` is asked for `address`. The proxy reads the
+// target's scheme from the segment before it: a plain target follows the
+// prefix without its "http://", a secure one ("https://", any case) follows it
+// without "https://" after the "http/" segment turned into "https/".
+Glib::ustring ProxyAddress(const Glib::ustring& prefix, const Glib::ustring& address);
+
 // Percent-encoded as one URL query value (UTF-8).
 Glib::ustring QueryValue(const Glib::ustring& text);
 

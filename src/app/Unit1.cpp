@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "app/BrowserKeys.h"
 #include "app/Pictures.h"
 #include "app/Unit2.h"
 #include "app/Unit3.h"
@@ -43,7 +44,7 @@ void TForm1::Layout() {
   fw::Describe(BitBtn4, "Durdur", "Durdur");
   fw::Describe(BitBtn6, "Ara", "Ara");
 
-  Edit1.SetCharCase(fw::Edit::CharCase::Lower);
+  Edit1.SetCharCase(fw::Edit::CharCase::LowerSchemeAndHost);
   Edit1.SetText(HomeAddress(context_.settings));
   fw::SetFont(Edit1, {"MS Sans Serif", 14, true, fw::Color::Maroon});
   fw::SetBackground(Edit1, fw::Color::BtnFace);
@@ -69,12 +70,16 @@ void TForm1::Layout() {
   fw::Describe(ComboBoxEx1, "Server", "Giz Dolaşmanız İçin Ülke Adresleri");
   fw::Describe(ComboBox1, "Geçmiş", "Ziyaret Edilen Web Siteleri");
 
+  // The state holders stand in no panel: nothing shows them, and assistive
+  // technology, which reads what the window holds, does not meet them.
   Edit2.SetText("1");
   Edit3.SetText("0");
   for (fw::Edit* hidden : {&Edit2, &Edit3}) {
     hidden->set_no_show_all(true);
     hidden->hide();
   }
+  Panel3.set_no_show_all(true);
+  Panel3.Place(StringGrid1, 16, 24, 329, 81);
 
   Panel1.Place(BitBtn1, 1, 1, 41, 41);
   Panel1.Place(BitBtn2, 48, 0, 41, 41);
@@ -88,11 +93,9 @@ void TForm1::Layout() {
   Panel1.Place(RadioButton2, 249, 41, 113, 17);
   Panel1.Place(ComboBoxEx1, 384, 31, 145, 22);
   Panel1.Place(ComboBox1, 544, 32, 225, 21);
-  Panel1.Place(Edit2, 784, 40, 33, 21);
-  Panel1.Place(Edit3, 816, 40, 33, 21);
   Panel1.Place(BitBtn6, 928, 32, 81, 17);
   Panel1.SetTabOrder({&BitBtn4, &BitBtn3, &Edit1, &RadioButton2, &RadioButton1, &BitBtn5, &BitBtn1,
-                      &Edit2, &Edit3, &ComboBoxEx1, &BitBtn2, &ComboBox1, &Edit4, &BitBtn6});
+                      &ComboBoxEx1, &BitBtn2, &ComboBox1, &Edit4, &BitBtn6});
   Panel1.set_size_request(-1, 65);
 
   // Page area
@@ -102,15 +105,13 @@ void TForm1::Layout() {
     Sheet(tab).Fill(Browser(tab).Widget());
     PageControl1.AddPage(Sheet(tab));
   }
-  Panel3.set_no_show_all(true);
-  Panel3.Place(StringGrid1, 16, 24, 329, 81);
-  TabSheet1.Place(Panel3, 264, 40, 353, 265);
-  TabSheet1.set_focus_chain({&WebBrowser1->Widget(), &Panel3});
+  for (int tab = 1; tab <= 5; ++tab) Sheet(tab).SetUntitledName("Sayfa " + fw::IntToStr(tab));
 
   StatusBar1.set_size_request(-1, 19);
 
   Client().pack_start(Panel1, false, false);
   Client().pack_start(Panel2, true, true);
+  Client().pack_start(FindBar1, false, false);
   Client().pack_end(StatusBar1, false, false);
   Client().set_focus_chain({&Panel2, &Panel1});
   Client().show_all();
@@ -152,6 +153,20 @@ void TForm1::BindEvents() {
   Timer4.OnTimer = [this] { Timer4Timer(); };
   Timer5.OnTimer = [this] { Timer5Timer(); };
   Timer6.OnTimer = [this] { Timer6Timer(); };
+
+  // Keys: the bar's commands, Stop, and the tabs through the page control,
+  // which runs the shown tab's step as a click on it does.
+  AddBrowserKeys(Keys(), {BitBtn1, BitBtn2, BitBtn5, Edit1,
+                          [this]() -> browser::WebBrowser& { return Browser(ActiveTab()); }, FindBar1});
+  Keys().Add({"Escape"}, BitBtn4);
+  // The engine scrolls with Page Up and Down whatever the modifiers: the
+  // window takes them first.
+  Keys().Add({"<Control>Tab"}, [this] { PageControl1.SelectNextPage(+1); });
+  Keys().Add({"<Control><Shift>Tab"}, [this] { PageControl1.SelectNextPage(-1); });
+  Keys().Add({"<Control>Page_Down"}, [this] { PageControl1.SelectNextPage(+1); }, fw::Shortcuts::Order::BeforeFocus);
+  Keys().Add({"<Control>Page_Up"}, [this] { PageControl1.SelectNextPage(-1); }, fw::Shortcuts::Order::BeforeFocus);
+  for (int tab = 1; tab <= 5; ++tab)
+    Keys().Add({"<Control>" + std::to_string(tab)}, [this, tab] { PageControl1.SetActivePageIndex(tab - 1); });
 
   // A sync tick copies what it reads into the shared controls; until some of
   // that changes, another tick would write what is shown already, so the
@@ -218,6 +233,7 @@ void TForm1::BitBtn3Click() {
   const int tab = ActiveTab();
   const int proxy = fw::StrToInt(Edit3.Text());
   if (RadioButton1.Checked()) {
+    Browser(tab).Unconfine();
     Browser(tab).Navigate(Edit1.Text());
     StringGrid1.SetCell(tab - 1, 1, "0");
     ComboBox1.AddItem(Edit1.Text());
@@ -234,7 +250,18 @@ void TForm1::BitBtn3Click() {
   ComboBox1.AddItem(Edit1.Text());
   StringGrid1.SetCell(tab - 1, 1, "1");
   StringGrid1.SetCell(tab - 1, 2, Edit1.Text());
-  Browser(tab).Navigate(ProxyPrefix(context_.settings, proxy) + Edit1.Text());
+  // The page of a hidden tab talks to its proxy only, or the site would see the user after all.
+  const Glib::ustring prefix = ProxyPrefix(context_.settings, proxy);
+  Browser(tab).ConfineTo(prefix);
+  Browser(tab).Navigate(ProxyAddress(prefix, Edit1.Text()));
+}
+
+TForm1::PageToSave TForm1::SavePage() {
+  // A hidden tab's page is asked through the proxy it keeps to, so that the
+  // save, too, sends nothing to the site from the user's own address.
+  const Glib::ustring prefix = Browser(ActiveTab()).Confinement();
+  if (prefix.empty()) return {Edit1.Text(), ""};
+  return {ProxyAddress(prefix, Edit1.Text()), prefix};
 }
 
 // ---------------------------------------------------------------- tabs and sync

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "app/FindBar.h"
 #include "app/Settings.h"
 #include "browser/WebBrowser.h"
 #include "framework/Controls.h"
@@ -47,6 +48,7 @@ class TForm1 : public fw::Form {
       WebBrowser5;
   fw::Panel Panel3{fw::Panel::Bevel::Raised};  // never visible
   fw::StringGrid StringGrid1{5, 3};            // tab state table
+  FindBar FindBar1{[this]() -> browser::WebBrowser& { return Browser(ActiveTab()); }};
 
   fw::StatusBar StatusBar1{{{200, fw::Panel::Bevel::Raised}, {0, fw::Panel::Bevel::Lowered}}};
 
@@ -61,6 +63,14 @@ class TForm1 : public fw::Form {
   browser::WebBrowser& Browser(int tab);
   fw::TabSheet& Sheet(int tab);
   fw::Timer& SyncTimer(int tab);
+
+  // What the save window loads for the address box: the address, and the
+  // proxy prefix the load must keep to (empty when it goes directly).
+  struct PageToSave {
+    Glib::ustring address;
+    Glib::ustring proxy_prefix;
+  };
+  PageToSave SavePage();
 
   // Handlers
   void FormCreate();

@@ -16,20 +16,21 @@ TForm2::TForm2(Context& context)
 
   Panel4.set_text(
       "Bulduğunuz Sonucu Açmak İçin Sonuca Sağ Tıklayıp \"Yeni Pencerede Aç\" Seçeneğini Seçiniz.");
-  Panel4.set_halign(Gtk::ALIGN_START);
-  Panel4.set_valign(Gtk::ALIGN_START);
-  Panel4.set_size_request(473, 25);
   // The desktop's sans face is wider than the one the strip was sized for:
-  // its condensed cut keeps the advice whole, and a face without one is cut
-  // short rather than let the strip grow over the page.
+  // its condensed cut keeps the advice whole, and with a face without one the
+  // advice ends in an ellipsis inside the strip's width.
   Panel4.set_ellipsize(Pango::ELLIPSIZE_END);
   fw::ApplyCss(Panel4, "font-stretch: condensed;");
   fw::SetBackground(Panel4, fw::Color::BtnFace);
-  top_.add(WebBrowser1->Widget());
-  top_.add_overlay(Panel4);
+  top_.Fill(WebBrowser1->Widget());
+  top_.Place(Panel4, 0, 0, 473, 25);
   Panel1.Fill(top_);
   Panel3.Fill(WebBrowser2->Widget());
   Panel2.Fill(WebBrowser3->Widget());
+  // What a screen reader calls each pane: the service whose results it shows.
+  fw::Describe(Panel1, "Yahoo");
+  fw::Describe(Panel3, "Google");
+  fw::Describe(Panel2, "Türkçe Arama");
   Panel1.set_size_request(-1, 265);
   Panel2.set_size_request(-1, 223);
   // The engine's view asks to expand, and GTK would hand the top and bottom
@@ -45,6 +46,7 @@ TForm2::TForm2(Context& context)
   WebBrowser1->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser1NewWindow2(target, cancel); };
   WebBrowser2->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser2NewWindow2(target, cancel); };
   WebBrowser3->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser3NewWindow2(target, cancel); };
+  Keys().Add({"Escape"}, [this] { Close(); });
 }
 
 void TForm2::on_show() {

@@ -1,7 +1,5 @@
 #pragma once
 // The search window: three result pages stacked, one per search service.
-#include <gtkmm/overlay.h>
-
 #include <memory>
 
 #include "app/Settings.h"
@@ -30,7 +28,7 @@ class TForm2 : public fw::Form {
 
  private:
   Context& context_;
-  Gtk::Overlay top_;
+  fw::Layers top_;
 };
 
 }  // namespace app

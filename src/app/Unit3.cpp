@@ -1,5 +1,6 @@
 #include "app/Unit3.h"
 
+#include "app/BrowserKeys.h"
 #include "app/Pictures.h"
 #include "framework/Style.h"
 
@@ -30,6 +31,7 @@ TForm3::TForm3(Context& context) : WebBrowser1(context.browsers.Create()), conte
 
   Client().pack_start(Panel1, false, false);
   Client().pack_start(WebBrowser1->Widget(), true, true);
+  Client().pack_start(FindBar1, false, false);
   Client().show_all();
 
   WebBrowser1->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser1NewWindow2(target, cancel); };
@@ -48,6 +50,13 @@ TForm3::TForm3(Context& context) : WebBrowser1(context.browsers.Create()), conte
   Timer1.SetSleepsWhenIdle(true);
   WebBrowser1->OnLocationChange = [this] { Timer1.Wake(); };
   Edit1.signal_changed().connect([this] { Timer1.Wake(); });
+
+  // The main window's keys for the same bar; Escape and Ctrl+W close the
+  // window as its close box does.
+  AddBrowserKeys(Keys(), {SpeedButton1, SpeedButton2, SpeedButton5, Edit1,
+                          [this]() -> browser::WebBrowser& { return *WebBrowser1; }, FindBar1});
+  Keys().Add({"<Control>w"}, [this] { Close(); }, fw::Shortcuts::Order::BeforeFocus);
+  Keys().Add({"Escape"}, [this] { Close(); });
 }
 
 browser::WebBrowser* TForm3::NewWindowFor(fw::Form& owner, Context& context) {

@@ -3,6 +3,7 @@
 // that asks for a new window.
 #include <memory>
 
+#include "app/FindBar.h"
 #include "app/Settings.h"
 #include "browser/WebBrowser.h"
 #include "framework/Controls.h"
@@ -28,6 +29,7 @@ class TForm3 : public fw::Form {
   fw::SpeedButton SpeedButton4{"DUR", false};
   std::unique_ptr<browser::WebBrowser> WebBrowser1;
   fw::Timer Timer1{1000, true};
+  FindBar FindBar1{[this]() -> browser::WebBrowser& { return *WebBrowser1; }};
 
   void WebBrowser1NewWindow2(browser::WebBrowser*& ppDisp, bool& cancel);
   void Timer1Timer();

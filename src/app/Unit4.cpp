@@ -4,7 +4,9 @@
 #include "browser/StreamAdapter.h"
 #include "framework/Dialogs.h"
 #include "framework/Files.h"
+#include "framework/Paths.h"
 #include "framework/Shell.h"
+#include "framework/Style.h"
 
 namespace app {
 
@@ -37,16 +39,30 @@ TForm4::TForm4(Context& context) : WebBrowser1(context.browsers.Create()), conte
   area_.put(WebBrowser1->Widget(), 48, 160);
   Client().pack_start(area_, true, true);
   Client().show_all();
+  // The caption is never seen; a screen reader says what the window is for.
+  fw::Describe(*this, "Kaydetme Seçenekleri");
+  // Without a mouse: Tab goes round the three buttons (never into the page
+  // out of sight), Enter or Space clicks the one with the focus.
+  for (fw::SpeedButton* button : {&SpeedButton1, &SpeedButton2, &SpeedButton4}) button->SetTabStop(true);
+  area_.set_focus_chain({&SpeedButton1, &SpeedButton2, &SpeedButton4});
 
   OnShow = [this] { FormShow(); };
   SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
   SpeedButton2.OnClick = [this] { SpeedButton2Click(); };
   SpeedButton4.OnClick = [this] { SpeedButton4Click(); };
+  Keys().Add({"Escape"}, SpeedButton4);
 }
 
 void TForm4::SpeedButton4Click() { Close(); }
 
-void TForm4::FormShow() { WebBrowser1->Navigate(context_.Form1->Edit1.Text()); }
+void TForm4::FormShow() {
+  const TForm1::PageToSave page = context_.Form1->SavePage();
+  if (page.proxy_prefix.empty())
+    WebBrowser1->Unconfine();
+  else
+    WebBrowser1->ConfineTo(page.proxy_prefix);
+  WebBrowser1->Navigate(page.address);
+}
 
 bool TForm4::SaveDocumentChecked(browser::WebBrowser& browser, const Glib::ustring& file_name) {
   const auto document = browser.GetDocument();
@@ -61,6 +77,7 @@ bool TForm4::SaveDocumentChecked(browser::WebBrowser& browser, const Glib::ustri
     fw::ShowMessage("Kaydetme Hatası!");
     return false;
   }
+  file.Commit();
   return true;
 }
 
@@ -73,11 +90,15 @@ bool TForm4::SaveDocument(browser::WebBrowser& browser, const Glib::ustring& fil
     fw::FileStream file(file_name, fw::FileMode::Create);
     browser::StreamAdapter stream(file);
     result = persist.Save(stream, true);
+    if (result >= 0) file.Commit();
   }
   return result >= 0;
 }
 
 namespace {
+
+// The folder as the user finds it on this system, not the drive the program names it by.
+Glib::ustring SaveFolderShown() { return fw::DisplayPath(kSaveFolder); }
 
 void OfferToOpenFolder(const Glib::ustring& text) {
   if (fw::MessageBox(text, "Başarılı Kaydetme!", fw::MsgButtons::YesNo, fw::MsgIcon::Question) ==
@@ -92,7 +113,7 @@ void TForm4::SpeedButton1Click() {
     const Glib::ustring title = WebBrowser1->LocationName();
     const Glib::ustring file_name = "C:\\Ombrivo\\" + PlainFileName(title) + ".html";
     if (!SaveDocumentChecked(*WebBrowser1, file_name)) return;
-    OfferToOpenFolder("Sayfa Başarıyla C:\\Ombrivo Alanına Kaydedildi! Alan Açılsın mı?");
+    OfferToOpenFolder("Sayfa Başarıyla " + SaveFolderShown() + " Alanına Kaydedildi! Alan Açılsın mı?");
   } catch (...) {
     // Whatever went wrong, the user is told the same and may try again.
     fw::ShowMessage("Kaydetme Hatası! Lütfen Tekrar Deneyin!");
@@ -107,7 +128,7 @@ void TForm4::SpeedButton2Click() {
       fw::ShowMessage("Kaydetme Hatası! Lütfen Tekrar Deneyin!");
       return;
     }
-    OfferToOpenFolder("Kodlar Başarıyla C:\\Ombrivo Alanına Kaydedildi! Alan Açılsın mı?");
+    OfferToOpenFolder("Kodlar Başarıyla " + SaveFolderShown() + " Alanına Kaydedildi! Alan Açılsın mı?");
   } catch (...) {
     fw::ShowMessage("Kaydetme Hatası! Lütfen Tekrar Deneyin!");
   }

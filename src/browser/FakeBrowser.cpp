@@ -111,12 +111,47 @@ std::unique_ptr<Document> FakeBrowser::GetDocument() {
   return std::make_unique<FakeDocument>(*this);
 }
 
+void FakeBrowser::SetZoomLevel(double level) {
+  log.push_back("Zoom " + std::to_string(static_cast<int>(level * 100 + 0.5)) + "%");
+  zoom_ = level;
+}
+
+void FakeBrowser::Find(const Glib::ustring& text) {
+  log.push_back("Find " + text.raw());
+  if (text.empty()) return;
+  const std::string page = Glib::ustring(markup).casefold().raw(), wanted = text.casefold().raw();
+  int matches = 0;
+  for (std::size_t at = page.find(wanted); at != std::string::npos; at = page.find(wanted, at + wanted.size()))
+    ++matches;
+  if (OnMatchesCounted) OnMatchesCounted(matches);
+}
+
+void FakeBrowser::FindNext() { log.push_back("FindNext"); }
+
+void FakeBrowser::FindPrevious() { log.push_back("FindPrevious"); }
+
+void FakeBrowser::EndFind() { log.push_back("EndFind"); }
+
+void FakeBrowser::ConfineTo(const Glib::ustring& address) {
+  log.push_back("ConfineTo " + address.raw());
+  MaybeFail("ConfineTo");
+  OriginOf(address);  // raises for an address without a host, as the engine's control does
+  confinement_ = address;
+}
+
+void FakeBrowser::Unconfine() {
+  log.push_back("Unconfine");
+  confinement_.clear();
+}
+
 WebBrowser* FakeBrowser::RaiseNewWindow() {
   WebBrowser* target = nullptr;
   bool cancel = false;
   // The request arrives like any event of the control: errors end in the default error report.
   if (OnNewWindow2) fw::Dispatch([&] { OnNewWindow2(target, cancel); });
-  return cancel ? nullptr : target;
+  if (cancel || !target) return nullptr;
+  if (!confinement_.empty()) target->ConfineTo(confinement_);
+  return target;
 }
 
 std::unique_ptr<WebBrowser> FakeBrowserFactory::Create() {

@@ -25,8 +25,20 @@ class FakeBrowser : public WebBrowser {
   Glib::ustring LocationName() const override;
   Glib::ustring LocationURL() const override;
   std::unique_ptr<Document> GetDocument() override;
+  double ZoomLevel() const override { return zoom_; }
+  void SetZoomLevel(double level) override;
+  // Counts the matches in `markup`, case aside, and reports them at once.
+  void Find(const Glib::ustring& text) override;
+  void FindNext() override;
+  void FindPrevious() override;
+  void EndFind() override;
 
-  // What was asked, in order: "Navigate <url>", "GoBack", "Refresh", ...
+  void ConfineTo(const Glib::ustring& address) override;
+  void Unconfine() override;
+  Glib::ustring Confinement() const override { return confinement_; }
+
+  // What was asked, in order: "Navigate <url>", "GoBack", "Refresh",
+  // "ConfineTo <address>", "Zoom 110%", "Find <text>", "FindNext", ...
   std::vector<std::string> log;
   // The loads that started, in order, each as the address the engine is given.
   std::vector<std::string> loads;
@@ -71,14 +83,16 @@ class FakeBrowser : public WebBrowser {
   void FailNext(const std::string& operation, const std::string& message);
 
   // Raises the new-window request as a page would; returns the control that
-  // the handler handed back (nullptr when none or cancelled).
+  // the handler handed back (nullptr when none or cancelled), confined as this one is.
   WebBrowser* RaiseNewWindow();
 
  private:
   void MaybeFail(const std::string& operation) const;
   Gtk::Label widget_;
+  Glib::ustring confinement_;
   std::vector<Glib::ustring> history_;
   int position_ = -1;
+  double zoom_ = 1.0;
   mutable std::deque<std::pair<std::string, std::string>> failures_;
 };
 

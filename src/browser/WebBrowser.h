@@ -61,6 +61,29 @@ class WebBrowser {
   // Empty while the control holds no document.
   virtual std::unique_ptr<Document> GetDocument() = 0;
 
+  // The page's zoom: 1.0 is 100 %. It lasts as long as the control.
+  virtual double ZoomLevel() const = 0;
+  virtual void SetZoomLevel(double level) = 0;
+
+  // Marks every match of `text` in the page, case aside, and selects the
+  // first; OnMatchesCounted tells how many there are, once the page has
+  // counted them. An empty text ends the search.
+  virtual void Find(const Glib::ustring& text) = 0;
+  // The next or the previous match of the last Find, round past the end.
+  virtual void FindNext() = 0;
+  virtual void FindPrevious() = 0;
+  // Takes the marks off the page.
+  virtual void EndFind() = 0;
+  std::function<void(int matches)> OnMatchesCounted;
+  // Keeps every request of the page, and of the windows it opens, to the
+  // origin (scheme, host and port) of `address`: other requests fail quietly,
+  // as a blocked resource does, and no other host is looked up. Lasts over
+  // later loads until Unconfine. Raises when `address` names no host.
+  virtual void ConfineTo(const Glib::ustring& address) = 0;
+  virtual void Unconfine() = 0;
+  // The address given to ConfineTo; empty while the control is not confined.
+  virtual Glib::ustring Confinement() const = 0;
+
   // A page asks for a new window. The handler stores into `target` the
   // control that must receive the new page, or leaves it empty to follow the
   // control's default; setting `cancel` refuses the request.
@@ -94,10 +117,18 @@ class BrowserFactory {
   virtual std::unique_ptr<WebBrowser> Create() = 0;
 };
 
+// The zoom one step in or out (direction +1 or -1) from `level`, along the
+// steps desktop browsers use, from 30 % to 300 %.
+double NextZoomLevel(double level, int direction);
+
 // True when `url` begins with a scheme. "localhost:8080/x" and "127.0.0.1:80"
 // have none: what stands before the colon there is a host, followed by a port.
 bool HasScheme(const Glib::ustring& url);
 // The address the engine is given: "http://" is put before one without a scheme.
 Glib::ustring AddressToLoad(const Glib::ustring& url);
+// Scheme, host and port of an address, written as the engine writes its
+// addresses ("http://host:port/": lower case, no default port), so that an
+// address of that origin begins with it. Raises browser::Error when it names no host.
+std::string OriginOf(const Glib::ustring& address);
 
 }  // namespace browser

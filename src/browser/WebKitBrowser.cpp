@@ -4,10 +4,13 @@
 #include <glibmm/main.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 #include <utility>
 
+#include "browser/Confinement.h"
+#include "browser/PageLoad.h"
 #include "framework/Dispatch.h"
 
 namespace browser {
@@ -23,9 +26,11 @@ constexpr std::int32_t kSaved = 0;
 constexpr std::int32_t kNoData = -1;
 constexpr std::int32_t kTimedOut = -2;
 constexpr std::int32_t kBusy = -3;
+constexpr std::int32_t kNotThePage = -4;
 
-// A page's bytes come from the web process; a hung one must not hang the window that saves.
-constexpr unsigned kDataTimeoutMs = 10000;
+// A page's bytes come from the web process and the network; a hung one must
+// not hang the window that saves. Waiting for the end of the load counts too.
+constexpr unsigned kSaveTimeLimitMs = 10000;
 
 // WebKit calls plain C functions: an exception unwinding through its frames
 // ends the program, so each handler runs inside fw::Dispatch and WebKit gets
@@ -35,7 +40,8 @@ struct ViewSignal;
 
 template <class R, class... Args, R (WebKitBrowser::*Method)(Args...)>
 struct ViewSignal<Method> {
-  static R Handle(WebKitWebView*, Args... args, gpointer self) noexcept {
+  // The first argument is the object that emits: the view or its find controller.
+  static R Handle(gpointer, Args... args, gpointer self) noexcept {
     auto* browser = static_cast<WebKitBrowser*>(self);
     if constexpr (std::is_void_v<R>) {
       fw::Dispatch([&] { (browser->*Method)(args...); });
@@ -78,12 +84,12 @@ void OnDataReady(GObject* resource, GAsyncResult* result, gpointer data) {
 
 class WebKitDocument : public Document, public PersistStreamInit {
  public:
-  explicit WebKitDocument(WebKitWebResource* resource)
-      : resource_(WEBKIT_WEB_RESOURCE(g_object_ref(resource))) {}
+  WebKitDocument(std::shared_ptr<PageLoad> load, WebKitWebResource* resource)
+      : load_(std::move(load)), resource_(resource ? WEBKIT_WEB_RESOURCE(g_object_ref(resource)) : nullptr) {}
 
   PersistStreamInit& QueryPersistStreamInit() override {
     // The save window writes markup; an image or a text file has none.
-    if (!IsHtml(resource_.get())) throw Error("Belge bu arabirimi desteklemiyor");
+    if (resource_ && !IsHtml(resource_.get())) throw Error("Belge bu arabirimi desteklemiyor");
     return *this;
   }
 
@@ -96,19 +102,27 @@ class WebKitDocument : public Document, public PersistStreamInit {
       ~Reset() { saving = false; }
     } reset;
 
+    const gint64 deadline = g_get_monotonic_time() + gint64{kSaveTimeLimitMs} * 1000;
+    // A page still arriving is written once all of it is there, if it comes in time.
+    if (!load_->WaitForEnd(deadline)) return kTimedOut;
+    // Neither a page whose load failed, nor an error page in its place, nor a
+    // later page than the one asked for is this document.
+    if (!resource_ || load_->LastLoadFailed() || load_->Document() != resource_.get()) return kNotThePage;
+
     auto pending = std::make_shared<PendingData>();
     pending->loop = Glib::MainLoop::create();
     auto cancellable = Gio::Cancellable::create();
     webkit_web_resource_get_data(resource_.get(), cancellable->gobj(), &OnDataReady,
                                  new std::shared_ptr<PendingData>(pending));
     bool timed_out = false;
+    const gint64 left_ms = std::max<gint64>((deadline - g_get_monotonic_time()) / 1000, 1);
     sigc::connection timer = Glib::signal_timeout().connect(
         [&] {
           timed_out = true;
           pending->loop->quit();
           return false;
         },
-        kDataTimeoutMs);
+        static_cast<unsigned>(left_ms));
     if (!pending->done) pending->loop->run();
     timer.disconnect();
     if (!pending->done) {
@@ -121,6 +135,7 @@ class WebKitDocument : public Document, public PersistStreamInit {
   }
 
  private:
+  std::shared_ptr<PageLoad> load_;
   GObjectPtr<WebKitWebResource> resource_;
 };
 
@@ -135,6 +150,13 @@ Session::Session(bool sandbox) {
   webkit_settings_set_javascript_can_open_windows_automatically(settings_.get(), TRUE);
 }
 
+Session::~Session() = default;
+
+ConfinementRules& Session::Confinement() {
+  if (!confinement_) confinement_ = std::make_unique<ConfinementRules>(settings_.get());
+  return *confinement_;
+}
+
 void Session::PrefetchHost(const std::string& address) {
   GUri* uri = g_uri_parse(AddressToLoad(address).c_str(), G_URI_FLAGS_NONE, nullptr);
   if (!uri) return;  // Nothing to look up in an address that does not parse.
@@ -142,7 +164,8 @@ void Session::PrefetchHost(const std::string& address) {
   g_uri_unref(uri);
 }
 
-WebKitBrowser::WebKitBrowser(Session& session) : session_(session), box_(Gtk::ORIENTATION_VERTICAL) {
+WebKitBrowser::WebKitBrowser(Session& session)
+    : session_(session), box_(Gtk::ORIENTATION_VERTICAL), load_(std::make_shared<PageLoad>()) {
   box_.set_hexpand(true);
   box_.set_vexpand(true);
 }
@@ -173,8 +196,19 @@ void WebKitBrowser::ConnectViewSignals() {
   // Everything this control answers in its page.
   g_signal_connect(view_, "create", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnCreate>::Handle), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadChanged>::Handle), this);
+  g_signal_connect(view_, "load-failed", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadFailed>::Handle), this);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnDecidePolicy>::Handle), this);
+  g_signal_connect(view_, "script-dialog", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnScriptDialog>::Handle), this);
+  g_signal_connect(view_, "web-process-terminated",
+                   G_CALLBACK(&ViewSignal<&WebKitBrowser::OnWebProcessTerminated>::Handle), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLocationChanged>::Handle), this);
   g_signal_connect(view_, "notify::uri", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLocationChanged>::Handle), this);
+  g_signal_connect(webkit_web_view_get_find_controller(view_), "counted-matches",
+                   G_CALLBACK(&ViewSignal<&WebKitBrowser::OnCountedMatches>::Handle), this);
+}
+
+void WebKitBrowser::OnCountedMatches(unsigned matches) {
+  if (OnMatchesCounted) OnMatchesCounted(static_cast<int>(matches));
 }
 
 void WebKitBrowser::OnLocationChanged(GParamSpec*) {
@@ -184,13 +218,34 @@ void WebKitBrowser::OnLocationChanged(GParamSpec*) {
 void WebKitBrowser::OnLoadChanged(int load_event) {
   // A load that failed ends without committing.
   if (load_event == WEBKIT_LOAD_COMMITTED || load_event == WEBKIT_LOAD_FINISHED) SettledAtGate();
+  load_->Changed(view_, load_event);
   if (load_event != WEBKIT_LOAD_COMMITTED) return;
-  // None for about:blank: it has nothing to save.
-  WebKitWebResource* resource = webkit_web_view_get_main_resource(view_);
-  document_.reset(resource ? WEBKIT_WEB_RESOURCE(g_object_ref(resource)) : nullptr);
+  dialogs_.PageLoaded();
+  page_process_answers_ = true;
 }
 
-GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction*) {
+int WebKitBrowser::OnScriptDialog(WebKitScriptDialog* dialog) { return dialogs_.Arrived(view_, dialog); }
+
+void WebKitBrowser::OnWebProcessTerminated(int) {
+  page_process_answers_ = false;
+  // The engine leaves the dialog of a process that has gone on the view.
+  dialogs_.CloseShown();
+}
+
+int WebKitBrowser::OnLoadFailed(int load_event, char*, GError* error) {
+  load_->Failed(load_event, error);
+  return FALSE;  // the engine's own handling goes on
+}
+
+
+// A page the user asks for gets a share of its own; a page that reloads
+// itself by script does not.
+void WebKitBrowser::UserStartsLoad() { popups_ = FreshPopupShare(); }
+
+GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction* action) {
+  const bool asked_by_user = webkit_navigation_action_is_user_gesture(action);
+  // Refused without a word, as a browser's popup blocker does.
+  if (!asked_by_user && !popups_->Take()) return nullptr;
   WebBrowser* target = nullptr;
   bool cancel = false;
   if (OnNewWindow2) OnNewWindow2(target, cancel);
@@ -201,10 +256,75 @@ GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction*) {
   // the handle that window.open returned connected to the new page.
   into->Adopt(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", view_, "settings",
                                            into->session_.Settings(), nullptr)));
+  // A confined page's windows keep to its origin too, from their first load on.
+  if (!confinement_.empty()) into->ConfineTo(confinement_);
+  if (!asked_by_user) into->popups_ = popups_;
   return GTK_WIDGET(into->view_);
 }
 
+int WebKitBrowser::OnDecidePolicy(WebKitPolicyDecision* decision, int decision_type) {
+  if (decision_type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      decision_type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  // The rule list keeps a confined page's requests in; this keeps its
+  // navigations in, so that a link or script elsewhere shows nothing instead
+  // of a blocked page.
+  if (!origin_.empty() &&
+      !ConfinementRules::Allows(origin_, webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)))) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (decision_type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  load_->NavigationDecided();
+  if (webkit_navigation_action_is_user_gesture(action)) UserStartsLoad();
+  return FALSE;  // decided as the engine would
+}
+
+void WebKitBrowser::ConfineTo(const Glib::ustring& address) {
+  const std::string origin = OriginOf(address);
+  // May wait for the engine to compile the rules: they must be in place before the next load starts.
+  WebKitUserContentFilter* filter = session_.Confinement().FilterFor(origin);
+  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(&EnsureView());
+  if (filter_) webkit_user_content_manager_remove_filter(manager, filter_);
+  webkit_user_content_manager_add_filter(manager, filter);
+  webkit_web_view_set_settings(view_, session_.Confinement().Settings());
+  filter_ = filter;
+  origin_ = origin;
+  confinement_ = address;
+}
+
+void WebKitBrowser::Unconfine() {
+  if (!filter_) return;
+  webkit_user_content_manager_remove_filter(webkit_web_view_get_user_content_manager(view_), filter_);
+  webkit_web_view_set_settings(view_, session_.Settings());
+  filter_ = nullptr;
+  origin_.clear();
+  confinement_.clear();
+}
+
+void WebKitBrowser::Command(const std::function<void()>& act) {
+  WebKitWebView& view = EnsureView();
+  dialogs_.CloseShown();
+  if (!webkit_web_view_get_is_web_process_responsive(&view)) Restart();
+  const bool ask = page_process_answers_;
+  act();
+  // A process that is starting, or starting again, may take its time to answer.
+  if (ask)
+    watch_.Watch(&view, [this, act] {
+      Restart();
+      act();
+    });
+}
+
+void WebKitBrowser::Restart() {
+  webkit_web_view_terminate_web_process(view_);
+  dialogs_.CloseShown();
+}
+
 void WebKitBrowser::Navigate(const Glib::ustring& url) {
+  UserStartsLoad();
   // The engine refuses an address without a scheme instead of guessing one.
   waiting_ = AddressToLoad(url);
   StartThroughGate([this] { StartLoad(); });
@@ -213,8 +333,8 @@ void WebKitBrowser::Navigate(const Glib::ustring& url) {
 }
 
 void WebKitBrowser::StartLoad() {
-  const Glib::ustring address = *std::exchange(waiting_, std::nullopt);
-  webkit_web_view_load_uri(&EnsureView(), address.c_str());
+  const std::string address = std::exchange(waiting_, std::nullopt)->raw();
+  Command([this, address] { webkit_web_view_load_uri(view_, address.c_str()); });
 }
 
 void WebKitBrowser::DropWaitingLoad() {
@@ -228,20 +348,30 @@ void WebKitBrowser::GoBack() {
   // The windows count on the error to know there was nothing to go back to.
   if (!webkit_web_view_can_go_back(&EnsureView())) throw Error("Geri gidilecek sayfa yok");
   DropWaitingLoad();  // the later request wins, as it does over a load under way
-  webkit_web_view_go_back(view_);
+  GoTo(webkit_back_forward_list_get_back_item(webkit_web_view_get_back_forward_list(view_)));
 }
 
 void WebKitBrowser::GoForward() {
   if (!webkit_web_view_can_go_forward(&EnsureView())) throw Error("İleri gidilecek sayfa yok");
   DropWaitingLoad();
-  webkit_web_view_go_forward(view_);
+  GoTo(webkit_back_forward_list_get_forward_item(webkit_web_view_get_back_forward_list(view_)));
 }
 
-void WebKitBrowser::Refresh() { webkit_web_view_reload(&EnsureView()); }
+void WebKitBrowser::GoTo(WebKitBackForwardListItem* item) {
+  UserStartsLoad();
+  // Named, not counted from the current page: given again after a restart, it still means the same page.
+  std::shared_ptr<WebKitBackForwardListItem> page(WEBKIT_BACK_FORWARD_LIST_ITEM(g_object_ref(item)), GObjectUnref());
+  Command([this, page] { webkit_web_view_go_to_back_forward_list_item(view_, page.get()); });
+}
+
+void WebKitBrowser::Refresh() {
+  UserStartsLoad();
+  Command([this] { webkit_web_view_reload(view_); });
+}
 
 void WebKitBrowser::Stop() {
   DropWaitingLoad();
-  webkit_web_view_stop_loading(&EnsureView());
+  Command([this] { webkit_web_view_stop_loading(view_); });
 }
 
 // The windows poll these every 10 ms: plain getters, no property machinery.
@@ -256,9 +386,45 @@ Glib::ustring WebKitBrowser::LocationURL() const {
   return uri ? uri : "";
 }
 
+double WebKitBrowser::ZoomLevel() const { return view_ ? webkit_web_view_get_zoom_level(view_) : 1.0; }
+
+void WebKitBrowser::SetZoomLevel(double level) { webkit_web_view_set_zoom_level(&EnsureView(), level); }
+
+namespace {
+constexpr guint32 kFindOptions = WEBKIT_FIND_OPTIONS_CASE_INSENSITIVE | WEBKIT_FIND_OPTIONS_WRAP_AROUND;
+// Past this many the page stops counting; a find bar has no use for more.
+constexpr guint kMaxMatches = 1000;
+}  // namespace
+
+void WebKitBrowser::Find(const Glib::ustring& text) {
+  WebKitFindController* finder = webkit_web_view_get_find_controller(&EnsureView());
+  if (text.empty()) {
+    webkit_find_controller_search_finish(finder);
+    return;
+  }
+  webkit_find_controller_count_matches(finder, text.c_str(), kFindOptions, kMaxMatches);
+  webkit_find_controller_search(finder, text.c_str(), kFindOptions, kMaxMatches);
+}
+
+void WebKitBrowser::FindNext() {
+  WebKitFindController* finder = webkit_web_view_get_find_controller(&EnsureView());
+  // The controller repeats the last search only while it has one.
+  if (webkit_find_controller_get_search_text(finder)) webkit_find_controller_search_next(finder);
+}
+
+void WebKitBrowser::FindPrevious() {
+  WebKitFindController* finder = webkit_web_view_get_find_controller(&EnsureView());
+  if (webkit_find_controller_get_search_text(finder)) webkit_find_controller_search_previous(finder);
+}
+
+void WebKitBrowser::EndFind() {
+  if (view_) webkit_find_controller_search_finish(webkit_web_view_get_find_controller(view_));
+}
+
 std::unique_ptr<Document> WebKitBrowser::GetDocument() {
-  if (!document_) return nullptr;
-  return std::make_unique<WebKitDocument>(document_.get());
+  // After a failed load there is a document, the one in its place, and it cannot be saved.
+  if (!load_->Document() && !load_->LastLoadFailed()) return nullptr;
+  return std::make_unique<WebKitDocument>(load_, load_->Document());
 }
 
 std::unique_ptr<WebBrowser> WebKitBrowserFactory::Create() { return std::make_unique<WebKitBrowser>(session_); }

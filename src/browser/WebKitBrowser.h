@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "browser/PopupLimit.h"
+#include "browser/StuckPage.h"
 #include "browser/WebBrowser.h"
 
 typedef struct _WebKitWebContext WebKitWebContext;
@@ -15,8 +17,15 @@ typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitNavigationAction WebKitNavigationAction;
 typedef struct _GParamSpec GParamSpec;
 typedef struct _WebKitWebResource WebKitWebResource;
+typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
+typedef struct _WebKitUserContentFilter WebKitUserContentFilter;
+typedef struct _GError GError;
+typedef struct _WebKitScriptDialog WebKitScriptDialog;
+typedef struct _WebKitBackForwardListItem WebKitBackForwardListItem;
 
 namespace browser {
+
+class ConfinementRules;
 
 // Drops the reference a handle holds on a GObject.
 struct GObjectUnref {
@@ -31,6 +40,7 @@ class Session {
  public:
   // `sandbox` confines the web processes; it must be decided before the first one starts.
   explicit Session(bool sandbox);
+  ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -42,10 +52,16 @@ class Session {
   // being built, instead of at the first load.
   void PrefetchHost(const std::string& address);
 
+  // What confined views share; made when the first view is confined.
+  ConfinementRules& Confinement();
+
  private:
   GObjectPtr<WebKitWebContext> context_;
   GObjectPtr<WebKitSettings> settings_;
+  std::unique_ptr<ConfinementRules> confinement_;
 };
+
+class PageLoad;
 
 class WebKitBrowser : public WebBrowser {
  public:
@@ -63,6 +79,15 @@ class WebKitBrowser : public WebBrowser {
   Glib::ustring LocationName() const override;
   Glib::ustring LocationURL() const override;
   std::unique_ptr<Document> GetDocument() override;
+  double ZoomLevel() const override;
+  void SetZoomLevel(double level) override;
+  void Find(const Glib::ustring& text) override;
+  void FindNext() override;
+  void FindPrevious() override;
+  void EndFind() override;
+  void ConfineTo(const Glib::ustring& address) override;
+  void Unconfine() override;
+  Glib::ustring Confinement() const override { return confinement_; }
 
   // The engine's view; null until the first operation or a page's request for a window brings it into being.
   WebKitWebView* View() const { return view_; }
@@ -75,17 +100,41 @@ class WebKitBrowser : public WebBrowser {
   void DropWaitingLoad();
 
   GtkWidget* OnCreate(WebKitNavigationAction* action);
+  void UserStartsLoad();
+  // Every command the user gives: acts within a second, whatever the page does.
+  void Command(const std::function<void()>& act);
+  void Restart();
+  void GoTo(WebKitBackForwardListItem* item);
+  int OnScriptDialog(WebKitScriptDialog* dialog);
+  // `reason` is a WebKitWebProcessTerminationReason.
+  void OnWebProcessTerminated(int reason);
   void OnLocationChanged(GParamSpec* property);
   // `load_event` is a WebKitLoadEvent, an int to the C calling convention.
   void OnLoadChanged(int load_event);
+  void OnCountedMatches(unsigned matches);
+  // gboolean results, ints to the C calling convention.
+  int OnLoadFailed(int load_event, char* failing_uri, GError* error);
+  // `decision_type` is a WebKitPolicyDecisionType.
+  int OnDecidePolicy(WebKitPolicyDecision* decision, int decision_type);
 
   Session& session_;
   Gtk::Box box_;
   // Owned: the reference taken in Adopt is dropped in the destructor.
   WebKitWebView* view_ = nullptr;
-  // The page on show. The engine's own main resource moves to a new load
-  // before that load commits, and stays there when the load is stopped.
-  GObjectPtr<WebKitWebResource> document_;
+  // The page on show and how its loads went. The engine's own main resource
+  // moves to a new load before that load commits, and stays there when the
+  // load is stopped or fails. Shared with the documents handed out.
+  std::shared_ptr<PageLoad> load_;
+  // What the page on show may still open without the user asking.
+  PopupShare popups_ = FreshPopupShare();
+  ScriptDialogs dialogs_;
+  CommandWatch watch_;
+  // A page committed since the page process last started.
+  bool page_process_answers_ = false;
+  // While confined: the address given, its origin and the rule list on the view.
+  Glib::ustring confinement_;
+  std::string origin_;
+  WebKitUserContentFilter* filter_ = nullptr;
   // The address of a load that waits at the first-load gate.
   std::optional<Glib::ustring> waiting_;
 };

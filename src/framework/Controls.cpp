@@ -1,13 +1,17 @@
 #include "framework/Controls.h"
 
+#include <atk/atk.h>
 #include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
 #include <gdkmm/general.h>
 #include <gtkmm/icontheme.h>
 #include <gtkmm/stylecontext.h>
 
 #include <algorithm>
+#include <string>
 
 #include "framework/Dispatch.h"
+#include "framework/ListChooserAccessible.h"
 #include "framework/Text.h"
 #include "framework/TextBuffer.h"
 
@@ -50,19 +54,61 @@ Edit::Edit() : Gtk::Entry(CreateUnboundedTextBuffer()) {
 
 void Edit::SetCharCase(CharCase char_case) {
   char_case_ = char_case;
-  if (char_case_ == CharCase::Lower) SetText(get_text());
+  SetText(get_text());
+}
+
+Glib::ustring Edit::Cased(const Glib::ustring& text) const {
+  return char_case_ == CharCase::LowerSchemeAndHost ? LowerSchemeAndHost(text) : text;
 }
 
 void Edit::SetText(const Glib::ustring& text) {
-  const Glib::ustring shown = char_case_ == CharCase::Lower ? LowerCase(text) : text;
+  const Glib::ustring shown = Cased(text);
   if (get_text().raw() == shown.raw()) return;
   set_text(shown);
   sel_start_ = 0;
 }
 
 void Edit::on_insert_text(const Glib::ustring& text, int* position) {
-  // Typed, pasted and set by code: every path into the text passes here.
-  Gtk::Entry::on_insert_text(char_case_ == CharCase::Lower ? LowerCase(text) : text, position);
+  // Typed, pasted and set by code: every path into the text passes here. The
+  // new characters are cased as they will stand in the whole text.
+  if (char_case_ == CharCase::Normal || recasing_) return Gtk::Entry::on_insert_text(text, position);
+  const Glib::ustring before = get_text();
+  const auto at = std::min<Glib::ustring::size_type>(std::max(*position, 0), before.size());
+  const Glib::ustring whole = Cased(before.substr(0, at) + text + before.substr(at));
+  Gtk::Entry::on_insert_text(whole.substr(at, text.size()), position);
+  Recase();
+}
+
+void Edit::on_delete_text(int start, int end) {
+  Gtk::Entry::on_delete_text(start, end);
+  if (char_case_ != CharCase::Normal && !recasing_) Recase();
+}
+
+// An edit can move where the host part ends ("site/Yol" loses its "/", "://"
+// is typed into the middle): characters it brings into the host part are
+// lowered in place, and the caret and selection stay where they were.
+void Edit::Recase() {
+  const Glib::ustring text = get_text();
+  const Glib::ustring cased = Cased(text);
+  if (text.raw() == cased.raw()) return;
+  // Lowering maps one character to one, so both read alike but for the changed ones.
+  const std::u32string was(text.begin(), text.end()), now(cased.begin(), cased.end());
+  std::size_t first = 0, last = was.size();
+  while (was[first] == now[first]) ++first;
+  while (was[last - 1] == now[last - 1]) --last;
+  int sel_start = 0, sel_end = 0;
+  const bool selected = get_selection_bounds(sel_start, sel_end);
+  const int caret = get_position();
+  recasing_ = true;
+  delete_text(static_cast<int>(first), static_cast<int>(last));
+  int at = static_cast<int>(first);
+  const Glib::ustring part = cased.substr(first, last - first);
+  insert_text(part, static_cast<int>(part.bytes()), at);
+  recasing_ = false;
+  if (selected)
+    select_region(sel_start, sel_end);
+  else
+    set_position(caret);
 }
 
 int Edit::SelStart() const {
@@ -101,6 +147,11 @@ void Edit::SetSelText(const Glib::ustring& text) {
   const int caret = position + static_cast<int>(text.size());
   if (!text.empty()) insert_text(text, static_cast<int>(text.bytes()), position);
   set_position(caret);
+}
+
+void Edit::FocusAndSelectAll() {
+  grab_focus_without_selecting();
+  select_region(0, -1);
 }
 
 bool Edit::on_button_press_event(GdkEventButton* event) {
@@ -143,12 +194,22 @@ bool Edit::on_key_press_event(GdkEventKey* event) {
 
 // ---------------------------------------------------------------- RadioButton
 
+namespace {
+// A control keeps its size when placed: a caption that does not fit ends in
+// an ellipsis rather than asking for more room than the control has.
+void CutCaption(Gtk::Bin& control) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(control.get_child())) label->set_ellipsize(Pango::ELLIPSIZE_END);
+}
+}  // namespace
+
 RadioButton::RadioButton(Gtk::RadioButton::Group& group, const Glib::ustring& caption)
     : Gtk::RadioButton(group, caption) {
+  CutCaption(*this);
   signal_toggled().connect(sigc::mem_fun(*this, &RadioButton::Toggled));
 }
 
 RadioButton::RadioButton(const Glib::ustring& caption) : Gtk::RadioButton(caption) {
+  CutCaption(*this);
   signal_toggled().connect(sigc::mem_fun(*this, &RadioButton::Toggled));
 }
 
@@ -231,7 +292,10 @@ Glib::ustring ComboBoxEx::Text() const { return const_cast<ComboBoxEx*>(this)->g
 
 // ---------------------------------------------------------------- ComboBox
 
-ComboBox::ComboBox() : store_(Gtk::ListStore::create(columns_)), arrow_(), popover_(*this) {
+ComboBox::ComboBox()
+    : Glib::ObjectBase("fwComboBox"), store_(Gtk::ListStore::create(columns_)), arrow_(), popover_(*this) {
+  // A type of its own, so that only this control reads as a combo box.
+  gtk_widget_class_set_accessible_type(GTK_WIDGET_GET_CLASS(gobj()), ListChooserAccessibleType());
   label_.set_xalign(0);
   label_.set_ellipsize(Pango::ELLIPSIZE_END);
   arrow_.set_from_icon_name("pan-down-symbolic", Gtk::ICON_SIZE_BUTTON);
@@ -274,8 +338,13 @@ Glib::ustring ComboBox::Item(int index) const {
 Glib::ustring ComboBox::Text() const { return index_ < 0 ? Glib::ustring() : Item(index_); }
 
 void ComboBox::Select(int index) {
+  const int before = index_;
   index_ = (index >= 0 && index < Count()) ? index : -1;
   SetLabelText(label_, Text());
+  if (index_ == before) return;
+  AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(gobj()));
+  g_signal_emit_by_name(accessible, "selection-changed");
+  g_signal_emit_by_name(accessible, "value-changed", static_cast<gdouble>(index_), Text().c_str());
 }
 
 void ComboBox::SetItemIndex(int index) { Select(index); }
@@ -368,6 +437,7 @@ Glib::RefPtr<Gdk::Pixbuf> ThemePicture(const Glib::ustring& icon_name, int size)
 }
 
 BitBtn::BitBtn(const Glib::ustring& caption) : caption_(caption) {
+  caption_.set_ellipsize(Pango::ELLIPSIZE_END);
   add(box_);
   if (caption.empty()) {
     box_.pack_start(glyph_, true, true);
@@ -391,9 +461,15 @@ void BitBtn::on_clicked() {
 }
 
 SpeedButton::SpeedButton(const Glib::ustring& caption, bool flat) : Gtk::Button(caption) {
+  CutCaption(*this);
   set_can_focus(false);
   set_focus_on_click(false);
   if (flat) set_relief(Gtk::RELIEF_NONE);
+}
+
+void SpeedButton::SetTabStop(bool tab_stop) {
+  set_can_focus(tab_stop);
+  set_focus_on_click(false);
 }
 
 void SpeedButton::Click() {
@@ -421,6 +497,72 @@ Gtk::ShadowType Shadow(Panel::Bevel bevel) {
 }
 }  // namespace
 
+void Placement::Place(Gtk::Widget& child, int left, int top, int width, int height) {
+  child.set_size_request(width, height);
+  put(child, left, top);
+}
+
+Gdk::Rectangle Placement::Rectangle(const Gtk::Widget& child) const {
+  if (!child.get_visible()) return {};
+  int left = 0, top = 0, width = -1, height = -1;
+  gtk_container_child_get(const_cast<GtkContainer*>(GTK_CONTAINER(gobj())), const_cast<GtkWidget*>(child.gobj()),
+                          "x", &left, "y", &top, nullptr);
+  child.get_size_request(width, height);
+  if (width < 0 || height < 0) {
+    // Put in without a size: the child's own.
+    Gtk::Requisition minimum, natural;
+    child.get_preferred_size(minimum, natural);
+    if (width < 0) width = natural.width;
+    if (height < 0) height = natural.height;
+  }
+  return {left, top, width, height};
+}
+
+void Placement::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  minimum = 0;
+  for (const Gtk::Widget* child : get_children()) {
+    const Gdk::Rectangle place = Rectangle(*child);
+    minimum = std::max(minimum, place.get_x() + place.get_width());
+  }
+  natural = minimum;
+}
+
+void Placement::get_preferred_height_vfunc(int& minimum, int& natural) const {
+  minimum = 0;
+  for (const Gtk::Widget* child : get_children()) {
+    const Gdk::Rectangle place = Rectangle(*child);
+    minimum = std::max(minimum, place.get_y() + place.get_height());
+  }
+  natural = minimum;
+}
+
+void Placement::on_size_allocate(Gtk::Allocation& allocation) {
+  set_allocation(allocation);
+  for (Gtk::Widget* child : get_children()) {
+    if (!child->get_visible()) continue;
+    // GTK expects a child's size to have been asked before it is given one.
+    Gtk::Requisition minimum, natural;
+    child->get_preferred_size(minimum, natural);
+    const Gdk::Rectangle place = Rectangle(*child);
+    Gtk::Allocation given(allocation.get_x() + place.get_x(), allocation.get_y() + place.get_y(), place.get_width(),
+                          place.get_height());
+    child->size_allocate(given);
+  }
+}
+
+bool Placement::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  for (Gtk::Widget* child : get_children()) {
+    if (!child->get_visible()) continue;
+    const Gdk::Rectangle place = Rectangle(*child);
+    cr->save();
+    cr->rectangle(place.get_x(), place.get_y(), place.get_width(), place.get_height());
+    cr->clip();
+    propagate_draw(*child, cr);
+    cr->restore();
+  }
+  return false;
+}
+
 Panel::Panel(Bevel bevel) {
   set_shadow_type(Shadow(bevel));
   add(fixed_);
@@ -428,8 +570,7 @@ Panel::Panel(Bevel bevel) {
 }
 
 void Panel::Place(Gtk::Widget& child, int left, int top, int width, int height) {
-  child.set_size_request(width, height);
-  fixed_.put(child, left, top);
+  fixed_.Place(child, left, top, width, height);
 }
 
 void Panel::Fill(Gtk::Widget& child) {
@@ -440,6 +581,24 @@ void Panel::Fill(Gtk::Widget& child) {
 void Panel::SetTabOrder(const std::vector<Gtk::Widget*>& order) {
   std::vector<Gtk::Widget*> chain(order);
   fixed_.set_focus_chain(chain);
+}
+
+Layers::Layers() {
+  // The overlay would give a child its natural size, which is its text's.
+  signal_get_child_position().connect([this](Gtk::Widget* child, Gdk::Rectangle& place) {
+    for (const auto& [widget, rectangle] : placed_)
+      if (widget == child) {
+        place = rectangle;
+        return true;
+      }
+    return false;
+  }, /*after=*/false);
+}
+
+void Layers::Place(Gtk::Widget& child, int left, int top, int width, int height) {
+  child.set_size_request(width, height);
+  placed_.emplace_back(&child, Gdk::Rectangle(left, top, width, height));
+  add_overlay(child);
 }
 
 namespace {
@@ -470,7 +629,14 @@ TabSheet::~TabSheet() {
   // its current page shows another, whose show event must not run on a form
   // that is half destroyed.
   ++pages_leaving;
-  if (auto* pages = dynamic_cast<Gtk::Notebook*>(get_parent())) pages->remove_page(*this);
+  if (auto* pages = dynamic_cast<Gtk::Notebook*>(get_parent())) {
+    // An assistive technology that listens asks a leaving page for its name,
+    // which GTK reads from the tab the page has just lost, with an assertion
+    // for every page; without tabs it does not look. Pages leave only when
+    // their form goes, so nobody sees the tabs go first.
+    pages->set_show_tabs(false);
+    pages->remove_page(*this);
+  }
   --pages_leaving;
 }
 
@@ -478,17 +644,19 @@ void TabSheet::SetCaption(const Glib::ustring& caption) {
   if (caption.raw() == caption_.raw()) return;
   caption_ = caption;
   label_.set_text(caption);
+  NameTab();
 }
 
-void TabSheet::Fill(Gtk::Widget& child) { add(child); }
-
-void TabSheet::Place(Gtk::Widget& child, int left, int top, int width, int height) {
-  child.set_halign(Gtk::ALIGN_START);
-  child.set_valign(Gtk::ALIGN_START);
-  child.set_margin_start(left);
-  child.set_margin_top(top);
-  child.set_size_request(width, height);
-  add_overlay(child);
+void TabSheet::NameTab() {
+  auto* pages = dynamic_cast<Gtk::Notebook*>(get_parent());
+  if (!pages || untitled_name_.empty()) return;
+  // The tab reads its label unless it has a name of its own; an empty label
+  // would leave a screen reader with nothing to say.
+  AtkObject* list = gtk_widget_get_accessible(GTK_WIDGET(pages->gobj()));
+  AtkObject* tab = atk_object_ref_accessible_child(list, pages->page_num(*this));
+  if (!tab) return;
+  atk_object_set_name(tab, caption_.empty() ? untitled_name_.c_str() : caption_.c_str());
+  g_object_unref(tab);
 }
 
 PageControl::PageControl() {
@@ -499,6 +667,30 @@ PageControl::PageControl() {
 void PageControl::AddPage(TabSheet& page) {
   append_page(page, page.TabLabel());
   page.show();
+}
+
+void PageControl::SelectNextPage(int step) {
+  const int count = get_n_pages();
+  if (count == 0) return;
+  SetActivePageIndex(((get_current_page() + step) % count + count) % count);
+}
+
+bool PageControl::on_key_press_event(GdkEventKey* event) {
+  const bool control = (event->state & gtk_accelerator_get_default_mod_mask()) & GDK_CONTROL_MASK;
+  switch (event->keyval) {
+    case GDK_KEY_Tab:
+    case GDK_KEY_ISO_Left_Tab:
+    case GDK_KEY_KP_Tab:
+    case GDK_KEY_Page_Up:
+    case GDK_KEY_Page_Down:
+    case GDK_KEY_KP_Page_Up:
+    case GDK_KEY_KP_Page_Down:
+      if (control) return false;
+      break;
+    default:
+      break;
+  }
+  return Gtk::Notebook::on_key_press_event(event);
 }
 
 // ---------------------------------------------------------------- StatusBar, StringGrid

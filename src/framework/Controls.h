@@ -23,6 +23,7 @@
 #include <gtkmm/radiobutton.h>
 
 #include <functional>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -34,7 +35,9 @@ inline constexpr char32_t kEnter = 13;
 
 class Edit : public Gtk::Entry {
  public:
-  enum class CharCase { Normal, Lower };
+  // LowerSchemeAndHost: for addresses, whose scheme and host are written in
+  // lower case while their path and query keep the case they were given.
+  enum class CharCase { Normal, LowerSchemeAndHost };
   Edit();
 
   void SetCharCase(CharCase char_case);
@@ -50,6 +53,9 @@ class Edit : public Gtk::Entry {
   Glib::ustring SelText() const;
   void SetSelText(const Glib::ustring& text);
   void SetFocus() { grab_focus_without_selecting(); }
+  // Focus with the whole text selected, ready to be typed over, as the
+  // keyboard's way into an address box does; no click.
+  void FocusAndSelectAll();
 
   std::function<void()> OnClick;
   std::function<void()> OnDblClick;
@@ -58,12 +64,17 @@ class Edit : public Gtk::Entry {
 
  protected:
   void on_insert_text(const Glib::ustring& text, int* position) override;
+  void on_delete_text(int start, int end) override;
   bool on_button_press_event(GdkEventButton* event) override;
   bool on_button_release_event(GdkEventButton* event) override;
   bool on_key_press_event(GdkEventKey* event) override;
 
  private:
+  Glib::ustring Cased(const Glib::ustring& text) const;
+  void Recase();
+
   CharCase char_case_ = CharCase::Normal;
+  bool recasing_ = false;
   int sel_start_ = 0;
   bool pressed_ = false;
   bool double_clicked_ = false;
@@ -223,11 +234,33 @@ class BitBtn : public Gtk::Button {
 class SpeedButton : public Gtk::Button {
  public:
   explicit SpeedButton(const Glib::ustring& caption, bool flat = true);
+  // A window without any other control lets its buttons take the focus, so
+  // that Tab reaches them and Enter or Space clicks them.
+  void SetTabStop(bool tab_stop);
   void Click();
   std::function<void()> OnClick;
 
  protected:
   void on_clicked() override;
+};
+
+// Children placed in pixels. Each gets exactly its rectangle, whatever its
+// text wants in the fonts installed, and is drawn cut to it: a text that does
+// not fit is ellipsized or cut inside its control, which never grows, and the
+// children decide nothing of the container's own size.
+class Placement : public Gtk::Fixed {
+ public:
+  void Place(Gtk::Widget& child, int left, int top, int width, int height);
+
+ protected:
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+  void get_preferred_height_vfunc(int& minimum, int& natural) const override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+
+ private:
+  // Where the child stands within the container; empty for a hidden one.
+  Gdk::Rectangle Rectangle(const Gtk::Widget& child) const;
 };
 
 // A panel: a bevel around children placed in pixels, or around one child that fills it.
@@ -241,19 +274,31 @@ class Panel : public Gtk::Frame {
   void SetTabOrder(const std::vector<Gtk::Widget*>& order);
 
  private:
-  Gtk::Fixed fixed_;
+  Placement fixed_;
+};
+
+// One child that fills the area, and others placed in pixels in front of it,
+// each given exactly its rectangle as in a Placement.
+class Layers : public Gtk::Overlay {
+ public:
+  Layers();
+  void Fill(Gtk::Widget& child) { add(child); }
+  void Place(Gtk::Widget& child, int left, int top, int width, int height);
+
+ private:
+  std::vector<std::pair<const Gtk::Widget*, Gdk::Rectangle>> placed_;
 };
 
 // A page of a PageControl: one child fills it, others may be placed in pixels in front of it.
-class TabSheet : public Gtk::Overlay {
+class TabSheet : public Layers {
  public:
   explicit TabSheet(const Glib::ustring& caption);
   ~TabSheet() override;
   const Glib::ustring& Caption() const { return caption_; }
   void SetCaption(const Glib::ustring& caption);
   Gtk::Label& TabLabel() { return label_; }
-  void Fill(Gtk::Widget& child);
-  void Place(Gtk::Widget& child, int left, int top, int width, int height);
+  // What assistive technology reads on the tab while its caption is empty.
+  void SetUntitledName(const Glib::ustring& name) { untitled_name_ = name; }
   // Runs each time the page becomes visible.
   std::function<void()> OnShow;
 
@@ -265,7 +310,10 @@ class TabSheet : public Gtk::Overlay {
  private:
   void RunShowEvent();
 
+  void NameTab();
+
   Glib::ustring caption_;
+  Glib::ustring untitled_name_;
   Gtk::Label label_;
   bool shown_with_form_ = false;
 };
@@ -275,7 +323,16 @@ class PageControl : public Gtk::Notebook {
   PageControl();
   void AddPage(TabSheet& page);
   int ActivePageIndex() const { return get_current_page(); }
+  // The page shown becomes visible and runs its show event, as for a click on its tab.
   void SetActivePageIndex(int index) { set_current_page(index); }
+  // The page `step` places further on, round from the last to the first.
+  void SelectNextPage(int step);
+
+ protected:
+  // Ctrl+Tab and Ctrl+Page Up/Down belong to the window's shortcuts, which
+  // step through the pages with them; the notebook's own bindings would move
+  // the focus out of it, or step without the window knowing.
+  bool on_key_press_event(GdkEventKey* event) override;
 };
 
 // A status bar of panels; the last one takes the rest of the width.

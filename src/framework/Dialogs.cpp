@@ -1,5 +1,6 @@
 #include "framework/Dialogs.h"
 
+#include <atkmm/object.h>
 #include <gtkmm/image.h>
 #include <gtkmm/messagedialog.h>
 
@@ -32,6 +33,9 @@ MsgResult GtkDialogs::Show(const Glib::ustring& text, const Glib::ustring& capti
     picture.show();
   }
   dialog.set_title(caption);
+  // GTK names a message box after its type ("Question"), in English; a
+  // screen reader says its caption instead.
+  if (auto accessible = dialog.get_accessible()) accessible->set_name(caption);
   dialog.set_position(Gtk::WIN_POS_CENTER);
   dialog.set_keep_above(true);
   const int response = dialog.run();

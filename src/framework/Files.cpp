@@ -1,39 +1,61 @@
 #include "framework/Files.h"
 
-#include <fcntl.h>
-#include <glib.h>
+#include <giomm/cancellable.h>
 #include <glib/gstdio.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include "framework/Paths.h"
 #include "framework/Text.h"
 
 namespace fw {
 
-FileStream::FileStream(const Glib::ustring& path, FileMode) : path_(path) {
-  const std::string local = MapPath(path);
-  fd_ = g_open(local.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd_ < 0) throw Error("'" + path.raw() + "' dosyası oluşturulamıyor: " + g_strerror(errno));
+FileStream::FileStream(const Glib::ustring& path, FileMode)
+    : path_(path), file_(Gio::File::create_for_path(MapPath(path))) {
+  existed_ = file_->query_file_type(Gio::FILE_QUERY_INFO_NOFOLLOW_SYMLINKS) != Gio::FILE_TYPE_NOT_KNOWN;
+  try {
+    // Without REPLACE_DESTINATION Gio writes through a symbolic link to
+    // wherever it points, out of the save folder.
+    stream_ = file_->replace("", false, Gio::FILE_CREATE_REPLACE_DESTINATION);
+  } catch (const Glib::Error& error) {
+    Raise("oluşturulamıyor", error);
+  }
 }
 
-FileStream::~FileStream() {
-  if (fd_ >= 0) close(fd_);
+FileStream::~FileStream() { Discard(); }
+
+void FileStream::Discard() noexcept {
+  if (!stream_) return;
+  // Closing with a cancelled operation drops the temporary file and leaves
+  // the earlier one; a plain close would have put the partial one in its place.
+  auto cancelled = Gio::Cancellable::create();
+  cancelled->cancel();
+  GError* ignored = nullptr;  // the cancellation itself
+  g_output_stream_close(G_OUTPUT_STREAM(stream_->gobj()), cancelled->gobj(), &ignored);
+  g_clear_error(&ignored);
+  stream_.reset();
+  if (!existed_) g_unlink(file_->get_path().c_str());
 }
 
 void FileStream::Write(const void* data, std::size_t size) {
-  const char* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t written = write(fd_, bytes, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throw Error("'" + path_.raw() + "' dosyasına yazılamıyor: " + g_strerror(errno));
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
+  gsize written = 0;
+  try {
+    stream_->write_all(data, size, written);
+  } catch (const Glib::Error& error) {
+    Raise("yazılamıyor", error);
   }
+}
+
+void FileStream::Commit() {
+  try {
+    stream_->close();
+  } catch (const Glib::Error& error) {
+    Discard();
+    Raise("kaydedilemiyor", error);
+  }
+  stream_.reset();
+}
+
+void FileStream::Raise(const char* what, const Glib::Error& error) const {
+  throw Error("'" + path_.raw() + "' dosyası " + what + ": " + error.what().raw());
 }
 
 }  // namespace fw

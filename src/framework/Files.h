@@ -1,5 +1,7 @@
 #pragma once
 // Files named by paths of the system ("C:\Ombrivo\x.html"), mapped by MapPath.
+#include <giomm/file.h>
+#include <giomm/fileoutputstream.h>
 #include <glibmm/ustring.h>
 
 #include <cstddef>
@@ -7,11 +9,14 @@
 namespace fw {
 
 enum class FileMode {
-  // Made, or emptied when it exists; opened for reading and writing.
+  // Written beside its name and put in the place of whatever stands there,
+  // a symbolic link included, only by Commit: a failed write leaves the
+  // earlier file as it was.
   Create,
 };
 
-// An open file, closed when the object goes, also when a write failed.
+// A file being written, thrown away when the object goes without Commit,
+// also when a write failed.
 class FileStream {
  public:
   FileStream(const Glib::ustring& path, FileMode mode);
@@ -21,10 +26,18 @@ class FileStream {
 
   // Writes everything or raises fw::Error.
   void Write(const void* data, std::size_t size);
+  // Puts what was written in the file's place; raises fw::Error when that fails.
+  void Commit();
 
  private:
+  void Discard() noexcept;
+  [[noreturn]] void Raise(const char* what, const Glib::Error& error) const;
+
   Glib::ustring path_;
-  int fd_ = -1;
+  Glib::RefPtr<Gio::File> file_;
+  Glib::RefPtr<Gio::FileOutputStream> stream_;
+  // Gio writes a file that did not exist in its place at once.
+  bool existed_ = false;
 };
 
 }  // namespace fw

@@ -1,6 +1,7 @@
 #include "framework/Form.h"
 
 #include <glibmm/main.h>
+#include <gtk/gtk.h>
 #include <gtkmm/notebook.h>
 #include <gtkmm/stylecontext.h>
 
@@ -115,6 +116,18 @@ void Form::Close() {
 bool Form::on_delete_event(GdkEventAny*) {
   Close();
   return true;
+}
+
+bool Form::on_key_press_event(GdkEventKey* event) {
+  // GTK's own order (mnemonics and accelerators, the focused control and its
+  // parents, the window's bindings) with the shortcuts around the focused
+  // control: a page's field or dialog gets its keys before the window does,
+  // except the few keys the window keeps for itself.
+  if (keys_.Run(*event, Shortcuts::Order::BeforeFocus)) return true;
+  if (gtk_window_activate_key(gobj(), event)) return true;
+  if (gtk_window_propagate_key_event(gobj(), event)) return true;
+  if (keys_.Run(*event, Shortcuts::Order::AfterFocus)) return true;
+  return gtk_bindings_activate_event(G_OBJECT(gobj()), event);
 }
 
 }  // namespace fw

@@ -6,6 +6,8 @@
 #include <gtkmm/window.h>
 #include <gtkmm/windowgroup.h>
 
+#include "framework/Shortcuts.h"
+
 #include <functional>
 #include <memory>
 #include <utility>
@@ -58,12 +60,16 @@ class Form : public Gtk::Window {
   // The client area: the form's regions are packed into it from the top.
   Gtk::Box& Client() { return client_; }
 
+  // The form's keyboard and mouse-button shortcuts.
+  Shortcuts& Keys() { return keys_; }
+
   void DoCreate();
 
  protected:
   void on_show() override;
   void on_hide() override;
   bool on_delete_event(GdkEventAny* event) override;
+  bool on_key_press_event(GdkEventKey* event) override;
 
  private:
   Gtk::Box client_{Gtk::ORIENTATION_VERTICAL};
@@ -71,6 +77,7 @@ class Form : public Gtk::Window {
   Glib::RefPtr<Gtk::WindowGroup> group_;
   Glib::RefPtr<Glib::MainLoop> modal_loop_;
   std::vector<std::unique_ptr<Form>> owned_;
+  Shortcuts keys_{*this};
 };
 
 }  // namespace fw

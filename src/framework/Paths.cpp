@@ -2,6 +2,7 @@
 
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <glibmm/convert.h>
 
 #include "framework/Text.h"
 
@@ -30,6 +31,8 @@ std::string MapPath(const Glib::ustring& path) {
   if (!rest.empty() && rest.front() != '/') local += '/';
   return local + rest;
 }
+
+Glib::ustring DisplayPath(const Glib::ustring& path) { return Glib::filename_display_name(MapPath(path)); }
 
 bool CreateDir(const Glib::ustring& path) { return g_mkdir(MapPath(path).c_str(), 0755) == 0; }
 

@@ -12,6 +12,9 @@ namespace fw {
 // not mapped or for a path without a drive.
 std::string MapPath(const Glib::ustring& path);
 
+// A path of the system as this system writes it to its user ("/home/ayse/Ombrivo").
+Glib::ustring DisplayPath(const Glib::ustring& path);
+
 // Where drive C lies; tests point it at a temporary directory.
 void SetDriveRoot(const std::string& local_dir);
 const std::string& DriveRoot();

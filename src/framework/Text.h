@@ -16,6 +16,12 @@ class Error : public std::runtime_error {
 // "İ" becomes "i", never "ı" nor "i" followed by a combining dot.
 Glib::ustring LowerCase(const Glib::ustring& text);
 
+// An address with its scheme and host in lower case and the rest as written,
+// since paths, queries and data are case-sensitive. The host part ends at the
+// first "/", "?" or "#" after "://", or at the first of them when there is no
+// scheme; with none of them the whole text is the host part.
+Glib::ustring LowerSchemeAndHost(const Glib::ustring& text);
+
 // Glib::ustring's own comparison collates by locale, which is slow and can
 // call different texts equal; the windows compare texts character for character.
 inline bool SameText(const Glib::ustring& a, const Glib::ustring& b) { return a.raw() == b.raw(); }

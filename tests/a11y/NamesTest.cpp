@@ -3,6 +3,7 @@
 #include <atk/atk.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -184,6 +185,137 @@ TEST_F(NamesTest, TabPagesCarryTheirCaptionsAndStatusPanelsReadTheirText) {
   AtkObject* advice = gtk_widget_get_accessible(GTK_WIDGET(context.Form2->Panel4.gobj()));
   EXPECT_EQ(std::string(atk_object_get_name(advice)),
             "Bulduğunuz Sonucu Açmak İçin Sonuca Sağ Tıklayıp \"Yeni Pencerede Aç\" Seçeneğini Seçiniz.");
+}
+
+// Every object under `object`, depth first, with the widget it stands for.
+void Walk(AtkObject* object, std::vector<AtkObject*>& out) {
+  out.push_back(object);
+  const int n = atk_object_get_n_accessible_children(object);
+  for (int i = 0; i < n; ++i) {
+    AtkObject* child = atk_object_ref_accessible_child(object, i);
+    if (!child) continue;
+    Walk(child, out);
+    g_object_unref(child);  // the widget's accessible lives as long as the widget
+  }
+}
+
+std::vector<AtkObject*> TreeOf(Gtk::Widget& w) {
+  std::vector<AtkObject*> out;
+  Walk(gtk_widget_get_accessible(w.gobj()), out);
+  return out;
+}
+
+bool InTree(Gtk::Widget& window, Gtk::Widget& w) {
+  const auto tree = TreeOf(window);
+  return std::find(tree.begin(), tree.end(), gtk_widget_get_accessible(w.gobj())) != tree.end();
+}
+
+TEST_F(NamesTest, TheHistoryListReadsAsAComboBoxWithItsChosenItemAndItsItems) {
+  app::TForm1& f = Form1();
+  AtkObject* list = gtk_widget_get_accessible(GTK_WIDGET(f.ComboBox1.gobj()));
+  EXPECT_EQ(atk_object_get_role(list), ATK_ROLE_COMBO_BOX);
+  EXPECT_EQ(Name(f.ComboBox1), "Geçmiş");
+  f.ComboBox1.AddItem("ikinci.test");
+  f.ComboBox1.AddItem("üçüncü.test");
+  int value_changes = 0;
+  gulong watch = g_signal_connect_swapped(list, "value-changed", G_CALLBACK(+[](int* n) { ++*n; }), &value_changes);
+  struct Case {
+    int index;
+    std::string text;
+  };
+  for (const Case& c : {Case{0, "home.test"}, Case{2, "üçüncü.test"}, Case{-1, ""}}) {
+    f.ComboBox1.SetItemIndex(c.index);
+    ASSERT_TRUE(ATK_IS_VALUE(list));
+    gdouble value = 0;
+    gchar* text = nullptr;
+    atk_value_get_value_and_text(ATK_VALUE(list), &value, &text);
+    EXPECT_EQ(std::string(text ? text : "(null)"), c.text) << c.index;
+    EXPECT_EQ(value, c.index);
+    g_free(text);
+    ASSERT_TRUE(ATK_IS_SELECTION(list));
+    EXPECT_EQ(atk_selection_get_selection_count(ATK_SELECTION(list)), c.index >= 0 ? 1 : 0);
+    if (c.index >= 0) {
+      AtkObject* chosen = atk_selection_ref_selection(ATK_SELECTION(list), 0);
+      ASSERT_NE(chosen, nullptr);
+      EXPECT_EQ(std::string(atk_object_get_name(chosen)), c.text);
+      g_object_unref(chosen);
+    }
+  }
+  g_signal_handler_disconnect(list, watch);
+  EXPECT_EQ(value_changes, 2) << "each new choice is announced (the first was chosen already)";
+
+  // The items, closed as open: the one child is the list the control opens.
+  ASSERT_EQ(atk_object_get_n_accessible_children(list), 1);
+  AtkObject* items = atk_object_ref_accessible_child(list, 0);
+  EXPECT_EQ(items, gtk_widget_get_accessible(GTK_WIDGET(f.ComboBox1.List().gobj())));
+  EXPECT_EQ(atk_object_get_parent(items), list);
+  std::vector<std::string> names;
+  for (AtkObject* o : TreeOf(f.ComboBox1.List()))
+    if (atk_object_get_role(o) == ATK_ROLE_TABLE_CELL) names.push_back(atk_object_get_name(o));
+  EXPECT_EQ(names, (std::vector<std::string>{"home.test", "ikinci.test", "üçüncü.test"}));
+  g_object_unref(items);
+}
+
+TEST_F(NamesTest, TheStateHoldersAreNotInTheTree) {
+  app::TForm1& f = Form1();
+  EXPECT_FALSE(InTree(f, f.Edit2));
+  EXPECT_FALSE(InTree(f, f.Edit3));
+  EXPECT_FALSE(InTree(f, f.StringGrid1));
+  EXPECT_FALSE(InTree(f, f.Panel3));
+  for (AtkObject* o : TreeOf(f)) {
+    if (atk_object_get_role(o) != ATK_ROLE_TEXT || !ATK_IS_TEXT(o)) continue;
+    char* text = atk_text_get_text(ATK_TEXT(o), 0, -1);
+    const std::string shown = text ? text : "";
+    g_free(text);
+    EXPECT_TRUE(shown != "1" && shown != "0") << "a hidden edit's text in the tree: " << shown;
+  }
+  // The state is still there to be read and written.
+  EXPECT_EQ(f.Edit2.Text(), "1");
+  EXPECT_EQ(f.StringGrid1.Cell(4, 0), "Sayfa 5");
+  EXPECT_TRUE(InTree(f, f.Edit1)) << "the test finds what is in the tree";
+}
+
+TEST_F(NamesTest, WindowsAndPanesAreNamedAfterWhatTheyShow) {
+  app::TForm2& search = *context.Form2;
+  struct Case {
+    const char* where;
+    Gtk::Widget* widget;
+    std::string name;
+  };
+  const std::vector<Case> cases = {
+      {"top pane", &search.Panel1, "Yahoo"},
+      {"middle pane", &search.Panel3, "Google"},
+      {"bottom pane", &search.Panel2, "Türkçe Arama"},
+      {"save window", context.Form4, "Kaydetme Seçenekleri"},
+      {"search window", &search, "Ombrivo / Arama Sayfaları"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Name(*c.widget), c.name) << c.where;
+  EXPECT_EQ(context.Form4->Caption(), "Form4") << "the caption stays as it is, never seen";
+
+  // A popup window is named after its page's title, which its timer makes its caption.
+  browser::WebBrowser* page = app::TForm3::NewWindowFor(Form1(), context);
+  auto& popup = dynamic_cast<app::TForm3&>(*Form1().Owned().back());
+  auto& fake = dynamic_cast<browser::FakeBrowser&>(*page);
+  fake.Navigate("http://acilir.test/");
+  fake.title = "Açılır Sayfa";
+  popup.Timer1Timer();
+  EXPECT_EQ(Name(popup), "Açılır Sayfa");
+}
+
+TEST_F(NamesTest, ATabWithoutATitleIsNamedAfterItsNumber) {
+  app::TForm1& f = Form1();
+  Tab(2).title = "İkinci";
+  f.Timer1Timer();  // every other page has no title
+  AtkObject* pages = gtk_widget_get_accessible(GTK_WIDGET(f.PageControl1.gobj()));
+  std::vector<std::string> names, shown;
+  for (int i = 0; i < 5; ++i) {
+    AtkObject* tab = atk_object_ref_accessible_child(pages, i);
+    names.push_back(atk_object_get_name(tab));
+    g_object_unref(tab);
+    shown.push_back(f.Sheet(i + 1).TabLabel().get_text());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Sayfa 1", "İkinci", "Sayfa 3", "Sayfa 4", "Sayfa 5"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"", "İkinci", "", "", ""})) << "what the tabs show is the title";
 }
 
 }  // namespace

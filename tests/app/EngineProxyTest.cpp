@@ -1,125 +1,238 @@
 // Hidden browsing against the real engine: a local CGI-style web proxy reads
-// its target from the path and fetches it from a second local server.
+// its target from the path and fetches it from a second local server, the
+// site the user means to hide from.
 #include <gtest/gtest.h>
-#include <libsoup/soup.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Proxy.h"
 #include "Support.h"
 #include "app/Program.h"
 #include "app/Unit1.h"
+#include "app/Unit4.h"
 #include "browser/WebKitBrowser.h"
 #include "framework/Application.h"
+#include "framework/Paths.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using testing_support::SpinUntil;
 
-// Answers the proxy paths by fetching "http://" + the rest of the path.
-class FetchingProxy {
- public:
-  FetchingProxy() : server_(soup_server_new(nullptr, nullptr)), session_(soup_session_new()) {
-    soup_server_add_handler(server_, nullptr, &FetchingProxy::OnRequest, this, nullptr);
-    GError* error = nullptr;
-    if (!soup_server_listen_local(server_, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
-      std::string message = error->message;
-      g_error_free(error);
-      throw std::runtime_error(message);
-    }
-    GSList* uris = soup_server_get_uris(server_);
-    port_ = g_uri_get_port(static_cast<GUri*>(uris->data));
-    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
-  }
-  ~FetchingProxy() {
-    soup_server_disconnect(server_);
-    g_object_unref(server_);
-    g_object_unref(session_);
-  }
-  std::string HostPort() const { return "127.0.0.1:" + std::to_string(port_); }
-  std::vector<std::string> asked;
+constexpr const char* kGermanPath = "/~itcs/proxy/nph-proxy.cgi/000000A/";
 
- private:
-  struct Pending {
-    SoupServerMessage* msg;
-  };
-  static void OnRequest(SoupServer*, SoupServerMessage* msg, const char*, GHashTable*, gpointer data) {
-    auto* self = static_cast<FetchingProxy*>(data);
-    const std::string path = g_uri_get_path(soup_server_message_get_uri(msg));
-    self->asked.push_back(path);
-    const std::string marker = "/000000A/http/";
-    const auto at = path.find(marker);
-    if (at == std::string::npos) {
-      soup_server_message_set_status(msg, 404, nullptr);
-      return;
-    }
-    const std::string target = "http://" + path.substr(at + marker.size());
-    SoupMessage* fetch = soup_message_new("GET", target.c_str());
-    soup_server_message_pause(msg);
-    g_object_ref(msg);
-    soup_session_send_and_read_async(self->session_, fetch, G_PRIORITY_DEFAULT, nullptr, &FetchingProxy::OnFetched,
-                                     msg);
-    g_object_unref(fetch);
+class HiddenBrowsing : public ::testing::Test {
+ protected:
+  HiddenBrowsing() {
+    site.Page("/", "<html><head><title>Ev</title></head></html>");
+    site.Page("/ombrivo.htm", "<html><head><title>Hoş Geldiniz</title></head></html>");
+    app::CreateForms(fw::Application::Current(), context);
   }
-  static void OnFetched(GObject* source, GAsyncResult* result, gpointer data) {
-    auto* msg = static_cast<SoupServerMessage*>(data);
-    GBytes* body = soup_session_send_and_read_finish(SOUP_SESSION(source), result, nullptr);
-    if (body) {
-      soup_server_message_set_status(msg, 200, nullptr);
-      soup_server_message_set_response(msg, "text/html; charset=utf-8", SOUP_MEMORY_COPY,
-                                       static_cast<const char*>(g_bytes_get_data(body, nullptr)),
-                                       g_bytes_get_size(body));
-      g_bytes_unref(body);
-    } else {
-      soup_server_message_set_status(msg, 502, nullptr);
-    }
-    soup_server_message_unpause(msg);
-    g_object_unref(msg);
-  }
-  SoupServer* server_;
-  SoupSession* session_;
-  int port_ = 0;
-};
+  ~HiddenBrowsing() override { fw::Application::Current().DestroyForms(); }
 
-TEST(EngineProxy, HiddenAddressGoesThroughTheChosenProxyAndTheTabShowsIt) {
+  app::TForm1& f() { return *context.Form1; }
+  void ShowMainWindow() {
+    f().show();
+    ASSERT_TRUE(SpinUntil([&] { return f().WebBrowser1->LocationName() == "Ev"; }, 20s));
+  }
+  // Hidden mode through entry 3 (Germany), chosen as the user picks it, then Go.
+  void GoHidden(const std::string& address) {
+    f().RadioButton2.clicked();
+    gtk_combo_box_set_active(GTK_COMBO_BOX(f().ComboBoxEx1.gobj()), 3);
+    f().Edit1.SetText(address);
+    f().BitBtn3.clicked();
+  }
+  void GoOpen(const std::string& address) {
+    f().RadioButton1.clicked();
+    f().Edit1.SetText(address);
+    f().BitBtn3.clicked();
+  }
+  bool ProxyAsked(const std::string& path, std::size_t times = 1) {
+    return std::count(proxy.Asked().begin(), proxy.Asked().end(), path) >= static_cast<long>(times);
+  }
+
   testing_support::TempDrive drive;
   testing_support::Recorders recorders;
   testing_support::TestServer site;
-  site.Page("/", "<html><head><title>Ev</title></head></html>");
-  site.Page("/ombrivo.htm", "<html><head><title>Hoş Geldiniz</title></head></html>");
   testing_support::TestServer target;
-  target.Page("/gizli/sayfa", "<html><head><title>Gizli Sayfa</title></head><body>içerik</body></html>");
-  FetchingProxy proxy;
-
-  browser::Session session(/*sandbox=*/false);
-  browser::WebKitBrowserFactory browsers(session);
+  testing_support::FetchingProxy proxy;
+  browser::Session session{/*sandbox=*/false};
+  browser::WebKitBrowserFactory browsers{session};
   const std::string p = proxy.HostPort();
   app::Context context{app::Settings{site.HostPort(), {p, p, p, p, p, p}, "y", "g", "t"}, browsers};
-  fw::Application& application = fw::Application::Current();
-  app::CreateForms(application, context);
-  app::TForm1& f = *context.Form1;
-  f.show();
-  ASSERT_TRUE(SpinUntil([&] { return f.WebBrowser1->LocationName() == "Ev"; }, 20s));
+};
 
-  f.RadioButton2.clicked();
-  gtk_combo_box_set_active(GTK_COMBO_BOX(f.ComboBoxEx1.gobj()), 3);  // Germany, as the user picks it
-  f.Edit1.SetText("http://" + target.HostPort() + "/gizli/sayfa");
-  f.BitBtn3.clicked();
+TEST_F(HiddenBrowsing, HiddenAddressGoesThroughTheChosenProxyAndTheTabShowsIt) {
+  target.Page("/gizli/sayfa", "<html><head><title>Gizli Sayfa</title></head><body>içerik</body></html>");
+  ShowMainWindow();
+  GoHidden("http://" + target.HostPort() + "/gizli/sayfa");
 
-  const std::string expected_path = "/~itcs/proxy/nph-proxy.cgi/000000A/http/" + target.HostPort() + "/gizli/sayfa";
-  ASSERT_TRUE(SpinUntil([&] { return f.WebBrowser1->LocationName() == "Gizli Sayfa"; }, 20s));
-  ASSERT_EQ(proxy.asked, std::vector<std::string>{expected_path});
+  const std::string expected_path = kGermanPath + std::string("http/") + target.HostPort() + "/gizli/sayfa";
+  ASSERT_TRUE(SpinUntil([&] { return f().WebBrowser1->LocationName() == "Gizli Sayfa"; }, 20s));
+  ASSERT_EQ(proxy.Asked(), std::vector<std::string>{expected_path});
   EXPECT_EQ(target.Hits("/gizli/sayfa"), 1);
-  EXPECT_EQ(f.WebBrowser1->LocationURL(), "http://" + p + expected_path);
+  EXPECT_EQ(target.DirectHits(), 0);
+  EXPECT_EQ(f().WebBrowser1->LocationURL(), "http://" + p + expected_path);
 
   // The hidden-mode selection paused the tab; showing it again synchronises it once.
-  f.PageControl1.SetActivePageIndex(1);
-  f.PageControl1.SetActivePageIndex(0);
-  ASSERT_TRUE(SpinUntil([&] { return f.Caption() == "Gizli Sayfa / Ombrivo"; }, 5s));
-  EXPECT_EQ(f.Edit1.Text(), target.HostPort() + "/gizli/sayfa");
-  EXPECT_EQ(f.StatusBar1.PanelText(1), "http://" + p + expected_path + " Dolaşma Durumu: Gizli!");
-  EXPECT_EQ(f.StatusBar1.PanelText(0), "Gizli Sayfa");
-  EXPECT_TRUE(f.RadioButton2.Checked());
+  f().PageControl1.SetActivePageIndex(1);
+  f().PageControl1.SetActivePageIndex(0);
+  ASSERT_TRUE(SpinUntil([&] { return f().Caption() == "Gizli Sayfa / Ombrivo"; }, 5s));
+  EXPECT_EQ(f().Edit1.Text(), target.HostPort() + "/gizli/sayfa");
+  EXPECT_EQ(f().StatusBar1.PanelText(1), "http://" + p + expected_path + " Dolaşma Durumu: Gizli!");
+  EXPECT_EQ(f().StatusBar1.PanelText(0), "Gizli Sayfa");
+  EXPECT_TRUE(f().RadioButton2.Checked());
   EXPECT_TRUE(recorders.dialogs.empty());
-  application.DestroyForms();
+}
+
+// What the proxy is asked for each form of address.
+struct ProxyPathCase {
+  const char* name;
+  const char* typed;
+  const char* asked;  // after the proxy's script path
+  const char* kept;   // the hidden address and the address box afterwards
+};
+void PrintTo(const ProxyPathCase& c, std::ostream* os) { *os << c.name; }
+
+// Puts the site's address in for "{T}" ("127.0.0.1:port"), and the same port
+// behind "localhost" for "{l}" and "LOCALHOST" for "{L}".
+std::string Fill(std::string text, const std::string& host) {
+  const std::string port = host.substr(host.find(':') + 1);
+  const std::pair<std::string, std::string> names[] = {
+      {"{T}", host}, {"{l}", "localhost:" + port}, {"{L}", "LOCALHOST:" + port}};
+  for (const auto& [name, value] : names)
+    for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
+      text.replace(at, name.size(), value);
+  return text;
+}
+
+class ProxyPathTest : public HiddenBrowsing, public ::testing::WithParamInterface<ProxyPathCase> {};
+
+TEST_P(ProxyPathTest, ProxyIsAskedInItsOwnFormForTheTargetsScheme) {
+  const ProxyPathCase& c = GetParam();
+  target.Page("/gizli/Sayfa", "<html><head><title>Gizli</title></head></html>");
+  ShowMainWindow();
+  GoHidden(Fill(c.typed, target.HostPort()));
+  const std::string asked = kGermanPath + Fill(c.asked, target.HostPort());
+  ASSERT_TRUE(SpinUntil([&] { return ProxyAsked(asked); }, 20s)) << (proxy.Asked().empty() ? "" : proxy.Asked()[0]);
+  EXPECT_TRUE(SpinUntil([&] { return f().WebBrowser1->LocationName() == "Gizli"; }, 20s));
+  EXPECT_EQ(proxy.Asked().size(), 1u);
+  EXPECT_EQ(target.DirectHits(), 0);
+  const std::string kept = Fill(c.kept, target.HostPort());
+  EXPECT_EQ(f().StringGrid1.Cell(0, 2), kept);
+  EXPECT_EQ(f().Edit1.Text(), kept);
+  EXPECT_EQ(f().ComboBox1.Item(f().ComboBox1.Count() - 1), kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, ProxyPathTest,
+    ::testing::Values(ProxyPathCase{"Http", "http://{T}/gizli/Sayfa?id=AbC", "http/{T}/gizli/Sayfa?id=AbC",
+                                    "{T}/gizli/Sayfa?id=AbC"},
+                      ProxyPathCase{"Https", "https://{T}/gizli/Sayfa", "https/{T}/gizli/Sayfa", "https://{T}/gizli/Sayfa"},
+                      ProxyPathCase{"HttpsInCapitals", "HTTPS://{T}/gizli/Sayfa", "https/{T}/gizli/Sayfa",
+                                    "https://{T}/gizli/Sayfa"},
+                      ProxyPathCase{"NoScheme", "{T}/gizli/Sayfa", "http/{T}/gizli/Sayfa", "{T}/gizli/Sayfa"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The page of lures through a proxy that passes it on unchanged: hidden, it
+// and the window it opens reach the site through the proxy only; back in
+// open mode through Go, the same page reaches it directly.
+TEST_F(HiddenBrowsing, HiddenPageAndItsWindowsReachTheSiteOnlyThroughTheProxy) {
+  testing_support::ConnectionCounter second;
+  target.Page("/lures", testing_support::LurePage(target.HostPort(), second.HostPort()));
+  target.Page("/window", testing_support::LureWindowPage(target.HostPort()));
+  ShowMainWindow();
+
+  GoHidden("http://" + target.HostPort() + "/lures");
+  ASSERT_TRUE(SpinUntil([&] { return ProxyAsked("/sentinel") && ProxyAsked("/window-sentinel"); }, 30s));
+  EXPECT_TRUE(SpinUntil([&] { return f().WebBrowser1->LocationName() == "Tuzaklar"; }, 5s));
+  EXPECT_EQ(target.Hits("/lures"), 1);
+  EXPECT_EQ(target.Hits("/window"), 1);  // the window opened through the proxy got its page
+  EXPECT_EQ(target.DirectHits(), 0);
+  EXPECT_EQ(second.connections, 0);
+
+  GoOpen("http://" + p + kGermanPath + "http/" + target.HostPort() + "/lures");
+  ASSERT_TRUE(SpinUntil([&] { return ProxyAsked("/sentinel", 2) && ProxyAsked("/window-sentinel", 2); }, 30s));
+  for (const auto& lure : testing_support::kLures) {
+    if (lure.fires_by_default) {
+      EXPECT_GE(target.Hits(lure.path), 1) << lure.name;
+    }
+  }
+}
+
+// What the address box holds and the site is asked for, by what was typed.
+struct CaseCase {
+  const char* name;
+  bool hidden;
+  const char* typed;
+  const char* box;
+  const char* path;   // as the site reads it
+  const char* query;  // as sent
+};
+void PrintTo(const CaseCase& c, std::ostream* os) { *os << c.name; }
+
+class AddressCaseTest : public HiddenBrowsing, public ::testing::WithParamInterface<CaseCase> {};
+
+TEST_P(AddressCaseTest, PathAndQueryKeepTheirCaseAllTheWay) {
+  const CaseCase& c = GetParam();
+  ShowMainWindow();
+  auto fill = [&](const char* text) { return Fill(text, target.HostPort()); };
+  if (c.hidden) f().RadioButton2.clicked();
+  f().Edit1.SetText(fill(c.typed));
+  EXPECT_EQ(f().Edit1.Text(), fill(c.box));
+  if (c.hidden) {
+    GoHidden(fill(c.typed));
+  } else {
+    f().BitBtn3.clicked();
+  }
+  // Before the tab writes the page's address back into the box.
+  EXPECT_EQ(f().ComboBox1.Item(f().ComboBox1.Count() - 1), f().Edit1.Text());
+  ASSERT_TRUE(SpinUntil([&] { return !target.Requests().empty(); }, 20s));
+  EXPECT_EQ(target.Requests()[0].path, c.path);
+  EXPECT_EQ(target.Requests()[0].query, c.query);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, AddressCaseTest,
+    ::testing::Values(
+        CaseCase{"MixedCaseHost", false, "HTTP://{L}/Yol", "http://{l}/Yol", "/Yol", ""},
+        CaseCase{"MixedCasePathAndQuery", false, "http://{T}/Sayfa?id=AbC", "http://{T}/Sayfa?id=AbC", "/Sayfa",
+                 "id=AbC"},
+        CaseCase{"NoScheme", false, "{L}/Bir/İki", "{l}/Bir/İki", "/Bir/İki", ""},
+        CaseCase{"TurkishLettersInThePath", false, "http://{T}/Şehir/IĞDIR", "http://{T}/Şehir/IĞDIR",
+                 "/Şehir/IĞDIR", ""},
+        CaseCase{"HiddenMode", true, "HTTP://{T}/Gizli/Yol?Q=Z", "http://{T}/Gizli/Yol?Q=Z", "/Gizli/Yol", "Q=Z"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The save window of a hidden tab asks the proxy, never the site, and saves what the proxy served.
+TEST_F(HiddenBrowsing, HiddenSaveGoesThroughTheTabsProxy) {
+  const std::string body = "<html><head><meta charset=\"utf-8\"><title>Kayıt</title></head><body>gizli</body></html>";
+  target.Page("/kayit", body);
+  proxy.stamp = "<!-- vekil -->";
+  ShowMainWindow();
+  GoHidden("http://" + target.HostPort() + "/kayit");
+  ASSERT_TRUE(SpinUntil([&] { return f().WebBrowser1->LocationName() == "Kayıt"; }, 20s));
+  // Another proxy chosen since does not change the one the tab went through.
+  gtk_combo_box_set_active(GTK_COMBO_BOX(f().ComboBoxEx1.gobj()), 0);
+
+  app::TForm4& save = *context.Form4;
+  save.show();  // as the save options button does, without its modal loop
+  ASSERT_TRUE(SpinUntil([&] { return save.WebBrowser1->LocationName() == "Kayıt"; }, 20s));
+  save.SpeedButton1.clicked();
+  ASSERT_EQ(recorders.dialogs.size(), 1u);
+  EXPECT_EQ(recorders.dialogs[0].caption, "Başarılı Kaydetme!");
+
+  const std::string through = kGermanPath + std::string("http/") + target.HostPort() + "/kayit";
+  EXPECT_EQ(proxy.Asked(), (std::vector<std::string>{through, through}));
+  EXPECT_EQ(target.Hits("/kayit"), 2);
+  EXPECT_EQ(target.DirectHits(), 0);
+  std::ifstream file(fw::MapPath(app::kSaveFolder) + "/Kayıt.html", std::ios::binary);
+  std::ostringstream saved;
+  saved << file.rdbuf();
+  EXPECT_EQ(saved.str(), body + proxy.stamp);
+  save.hide();
 }
 
 }  // namespace

@@ -26,6 +26,10 @@ const char* const kP2 = "http://p2.test/cgi-bin/nph-proxy.cgi/000000A/http/";
 const char* const kP3 = "http://p3.test/~itcs/proxy/nph-proxy.cgi/000000A/http/";
 
 std::string Cat(const char* a, const char* b) { return std::string(a) + b; }
+std::string Prefix(const std::string& index) {
+  const char* const prefixes[] = {kP0, kP1, kP2, kP3};
+  return index == "-1" ? "" : prefixes[std::stoi(index)];
+}
 
 class GoCommandTest : public AppFixture, public ::testing::WithParamInterface<GoCase> {
  protected:
@@ -51,8 +55,10 @@ TEST_P(GoCommandTest, LoadsRecordsAndEditsAsTheModeSays) {
 
   f.BitBtn3.Click();
 
+  // A hidden load keeps the tab to its proxy from the start; an open one frees it first.
+  const std::string confinement = c.hidden ? "ConfineTo " + Prefix(c.proxy_index) : "Unconfine";
   if (c.loaded)
-    EXPECT_EQ(Tab(2).log, std::vector<std::string>{"Navigate " + std::string(c.loaded)});
+    EXPECT_EQ(Tab(2).log, (std::vector<std::string>{confinement, "Navigate " + std::string(c.loaded)}));
   else
     EXPECT_TRUE(Tab(2).log.empty());
   for (int tab : {1, 3, 4, 5}) EXPECT_TRUE(Tab(tab).log.empty()) << tab;
@@ -84,7 +90,7 @@ TEST_P(GoCommandTest, LoadsRecordsAndEditsAsTheModeSays) {
 }
 
 const std::string kHostPath3 = Cat(kP3, "host.test/path");
-const std::string kHttps0 = Cat(kP0, "https://s.test/x");
+const std::string kHttps0 = "http://p0.test/cgi-bin/nph-proxy.cgi/000000A/https/s.test/x";
 const std::string kBare1 = Cat(kP1, "example.com");
 const std::string kUntouched = Cat(kP0, "a.test");
 const std::string kShort0 = Cat(kP0, "ab");
@@ -132,7 +138,7 @@ TEST_F(GoCommandMoreTest, UntouchedChooserAfterStartGoesThroughEntryZero) {
   f.Edit1.SetText("a.test");
   Tab(1).log.clear();
   f.BitBtn3.Click();
-  EXPECT_EQ(Tab(1).log, std::vector<std::string>{"Navigate " + Cat(kP0, "a.test")});
+  EXPECT_EQ(Tab(1).log, (std::vector<std::string>{"ConfineTo " + Prefix("0"), "Navigate " + Cat(kP0, "a.test")}));
   EXPECT_TRUE(recorders.dialogs.empty());
 }
 
@@ -174,7 +180,7 @@ TEST_F(GoCommandMoreTest, OddAddressesAreSentUnchangedAndAppended) {
     Tab(1).log.clear();
     f.Edit1.SetText(address);
     f.BitBtn3.Click();
-    EXPECT_EQ(Tab(1).log, std::vector<std::string>{"Navigate " + address}) << address.substr(0, 40);
+    EXPECT_EQ(Tab(1).log, (std::vector<std::string>{"Unconfine", "Navigate " + address})) << address.substr(0, 40);
     EXPECT_EQ(f.ComboBox1.Item(f.ComboBox1.Count() - 1), address) << address.substr(0, 40);
   }
   // The same long address through a proxy.
@@ -182,7 +188,8 @@ TEST_F(GoCommandMoreTest, OddAddressesAreSentUnchangedAndAppended) {
   f.Edit1.SetText(long_address);
   Tab(1).log.clear();
   f.BitBtn3.Click();
-  EXPECT_EQ(Tab(1).log, std::vector<std::string>{"Navigate " + Cat(kP0, long_address.c_str() + 7)});
+  EXPECT_EQ(Tab(1).log,
+            (std::vector<std::string>{"ConfineTo " + Prefix("0"), "Navigate " + Cat(kP0, long_address.c_str() + 7)}));
   EXPECT_TRUE(recorders.dialogs.empty());
 }
 

@@ -148,7 +148,8 @@ TEST_F(StartupTest, FailingLoadEndsTheShowHandlerAtThatStepWithTheErrorReport) {
 
 TEST_F(StartupTest, TopPanelControlsGetThePlacesAndSizesOfTheLayout) {
   ShowMainWindow();
-  testing_support::SpinFor(std::chrono::milliseconds(100));
+  ASSERT_TRUE(testing_support::SpinUntil([&] { return Form1().get_mapped(); }));
+  ASSERT_TRUE(testing_support::SpinUntilLaidOut(Form1()));
   app::TForm1& f = Form1();
   struct Place {
     const char* name;

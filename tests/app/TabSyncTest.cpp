@@ -24,6 +24,10 @@ class TabSyncTest : public AppFixture {
   // One tick of the tab's sync timer, as the timer would run it.
   void Tick(int tab) { f().SyncTimer(tab).OnTimer(); }
   bool Followed(int tab) { return f().SyncTimer(tab).Enabled(); }
+  // Long enough for any sync timer that still ran to have ticked.
+  void SyncPeriods() {
+    ASSERT_TRUE(testing_support::SpinForTicks(std::chrono::milliseconds(f().SyncTimer(1).Interval())));
+  }
   void MakeHidden(int tab, const char* hidden_address) {
     f().StringGrid1.SetCell(tab - 1, 1, "1");
     f().StringGrid1.SetCell(tab - 1, 2, hidden_address);
@@ -81,7 +85,7 @@ TEST_F(TabSyncTest, OpenTabToHiddenTabSynchronisesOnceThenPauses) {
   // The page moves on (a link followed); nothing shared follows it.
   Tab(2).url = "http://baska.test/";
   Tab(2).title = "Başka";
-  testing_support::SpinFor(100ms);
+  SyncPeriods();
   EXPECT_EQ(f().Edit1.Text(), "gizli.test/yol");
   EXPECT_EQ(f().StatusBar1.PanelText(0), "Sayfa 2 Başlık");
 }
@@ -130,7 +134,7 @@ TEST_F(TabSyncTest, OpenModeOnAFollowedHiddenTabIsUndoneByTheNextTickThenHolds) 
   EXPECT_FALSE(Followed(3));
   EXPECT_EQ(f().Edit1.Text(), "uc.test");
   f().RadioButton1.clicked();
-  testing_support::SpinFor(50ms);
+  SyncPeriods();
   EXPECT_TRUE(f().RadioButton1.Checked());
   EXPECT_FALSE(f().ComboBoxEx1.get_sensitive());
 }
@@ -143,7 +147,7 @@ TEST_F(TabSyncTest, ClickIntoTheAddressBoxPausesUntilTheTabIsShownAgain) {
   f().BitBtn3.Click();
   Tab(1).url = "http://yeni.test/";
   Tab(1).title = "Yeni";
-  testing_support::SpinFor(50ms);
+  SyncPeriods();
   EXPECT_EQ(f().Edit1.Text(), "yeni.test");
   EXPECT_EQ(f().StatusBar1.PanelText(0), "Sayfa 1 Başlık");
   // Clicking the tab that is already shown ends no pause.
@@ -237,7 +241,9 @@ TEST_F(TabSyncTest, EveryEnterInTheAddressBoxRunsTheGoCommandOnce) {
     gtk_widget_event(GTK_WIDGET(f().Edit1.gobj()), reinterpret_cast<GdkEvent*>(event));
     gdk_event_free(reinterpret_cast<GdkEvent*>(event));
   }
-  EXPECT_EQ(Tab(1).log, std::vector<std::string>(3, "Navigate enter.test"));
+  std::vector<std::string> three_loads;
+  for (int i = 0; i < 3; ++i) three_loads.insert(three_loads.end(), {"Unconfine", "Navigate enter.test"});
+  EXPECT_EQ(Tab(1).log, three_loads);
   EXPECT_EQ(f().ComboBox1.Count(), 4);
 }
 

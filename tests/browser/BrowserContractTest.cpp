@@ -123,4 +123,43 @@ TYPED_TEST(BrowserContract, PlainTextIsNoHtmlDocument) {
   EXPECT_EQ(RaisedMessage([&] { document->QueryPersistStreamInit(); }), "Belge bu arabirimi desteklemiyor");
 }
 
+TYPED_TEST(BrowserContract, ZoomLevelIsWhatWasSet) {
+  this->h.Open("/a");
+  ASSERT_TRUE(this->h.Settled(this->h.server.Url("/a")));
+  EXPECT_DOUBLE_EQ(this->Browser().ZoomLevel(), 1.0);
+  this->Browser().SetZoomLevel(1.5);
+  EXPECT_DOUBLE_EQ(this->Browser().ZoomLevel(), 1.5);
+  this->h.Open("/b");
+  ASSERT_TRUE(this->h.Settled(this->h.server.Url("/b")));
+  EXPECT_DOUBLE_EQ(this->Browser().ZoomLevel(), 1.5) << "the zoom stays with the control, page after page";
+}
+
+TYPED_TEST(BrowserContract, FindCountsTheMatchesCaseAside) {
+  this->h.Serve("/fruit", "<html><head><title>Meyve</title></head><body>Elma, armut, elma; bir ELMA daha.</body></html>",
+                "text/html; charset=utf-8");
+  this->h.Open("/fruit");
+  ASSERT_TRUE(this->h.Settled(this->h.server.Url("/fruit")));
+  struct Case {
+    const char* text;
+    int matches;
+  };
+  for (const Case& c : {Case{"elma", 3}, Case{"armut", 1}, Case{"muz", 0}}) {
+    int counted = -1;
+    this->Browser().OnMatchesCounted = [&](int matches) { counted = matches; };
+    this->Browser().Find(c.text);
+    EXPECT_TRUE(testing_support::SpinUntil([&] { return counted != -1; })) << c.text;
+    EXPECT_EQ(counted, c.matches) << c.text;
+    this->Browser().FindNext();
+    this->Browser().FindPrevious();
+  }
+  this->Browser().EndFind();
+}
+
+TYPED_TEST(BrowserContract, FindStepsRaiseNothingBeforeAnySearch) {
+  this->Browser().FindNext();
+  this->Browser().FindPrevious();
+  this->Browser().EndFind();
+  this->Browser().Find("");
+}
+
 }  // namespace

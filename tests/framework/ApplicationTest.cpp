@@ -1,4 +1,5 @@
 // The application object, the default error report and the message boxes.
+#include <atkmm/object.h>
 #include <glibmm/fileutils.h>
 #include <glibmm/main.h>
 #include <gtkmm/button.h>
@@ -14,7 +15,6 @@
 #include "framework/Timer.h"
 
 using fwtest::FrameworkTest;
-using testing_support::SpinFor;
 using testing_support::SpinUntil;
 
 namespace {
@@ -240,7 +240,7 @@ TEST_F(FrameworkTest, MessageBoxShowsItsOwnCaptionAndReturnsTheAnswer) {
 namespace {
 
 struct SeenDialog {
-  Glib::ustring title, text;
+  Glib::ustring title, text, accessible_name;
   Gtk::MessageType type = Gtk::MESSAGE_OTHER;
   bool has_ok = false, has_yes = false, has_no = false, modal = false;
 };
@@ -253,6 +253,7 @@ sigc::connection AnswerDialog(int response, SeenDialog& seen, bool& answered) {
           auto* dialog = dynamic_cast<Gtk::MessageDialog*>(w);
           if (!dialog || !dialog->get_mapped()) continue;
           seen.title = dialog->get_title();
+          seen.accessible_name = dialog->get_accessible()->get_name();
           seen.text = dialog->property_text().get_value();
           seen.type = dialog->property_message_type().get_value();
           seen.has_ok = dialog->get_widget_for_response(Gtk::RESPONSE_OK) != nullptr;
@@ -280,6 +281,7 @@ TEST_F(FrameworkTest, RealMessageBoxesComeUpAndReturnTheAnswer) {
     answer.disconnect();
     ASSERT_TRUE(answered);
     EXPECT_EQ(seen.title, app.Title());
+    EXPECT_EQ(seen.accessible_name, app.Title()) << "a screen reader says the caption";
     EXPECT_EQ(seen.text, "Merhaba");
     EXPECT_EQ(seen.type, Gtk::MESSAGE_OTHER);
     EXPECT_TRUE(seen.has_ok);
@@ -300,6 +302,7 @@ TEST_F(FrameworkTest, RealMessageBoxesComeUpAndReturnTheAnswer) {
     ASSERT_TRUE(answered);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(seen.title, "Soru");
+    EXPECT_EQ(seen.accessible_name, "Soru") << "not GTK's English name of the box's type";
     EXPECT_EQ(seen.text, "Kapatılsın mı?");
     EXPECT_EQ(seen.type, Gtk::MESSAGE_QUESTION);
     EXPECT_TRUE(seen.has_yes);

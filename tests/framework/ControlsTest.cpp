@@ -15,7 +15,6 @@
 #include "framework/Text.h"
 
 using fwtest::FrameworkTest;
-using testing_support::SpinFor;
 using testing_support::SpinUntil;
 
 // ---------------------------------------------------------------- RadioButton
@@ -89,7 +88,8 @@ TEST_F(FrameworkTest, AChosenRadioButtonIsDrawnWithoutTheSvgRenderer) {
   panel.show_all();
   ASSERT_TRUE(radios.normal.Checked());
   fwtest::ShowAndWait(form);
-  SpinFor(std::chrono::milliseconds(100));
+  // A frame drawn after the window was laid out has drawn the buttons.
+  ASSERT_TRUE(testing_support::SpinUntilLaidOut(form));
   EXPECT_FALSE(svg_loader_mapped());
 }
 
@@ -399,7 +399,7 @@ TEST_F(FrameworkTest, StatusBarPanels) {
   const int window_width = form.get_allocated_width();
   bar.SetPanelText(0, Glib::ustring(300, 'x'));
   bar.SetPanelText(1, Glib::ustring(300, 'y'));
-  SpinFor(std::chrono::milliseconds(100));
+  ASSERT_TRUE(testing_support::SpinUntilLaidOut(form));
   EXPECT_EQ(first->get_allocated_width(), 200);
   EXPECT_EQ(form.get_allocated_width(), window_width);
   form.Client().remove(bar);
@@ -511,4 +511,64 @@ TEST_F(FrameworkTest, DescribeSetsTooltipAndAccessibleNameAndDescription) {
   fw::Describe(button, "Git");
   EXPECT_FALSE(button.get_has_tooltip());
   EXPECT_EQ(button.get_accessible()->get_name(), "Git");
+}
+
+// ---------------------------------------------------------------- Placed controls
+
+// Whatever its text and the fonts installed, a placed control has exactly its
+// rectangle, and the panel or page it stands on keeps its own size.
+TEST_F(FrameworkTest, PlacedControlsKeepTheirSizeWhateverTheirText) {
+  const Glib::ustring long_text(200, 'W');
+  Gtk::Label ellipsized(long_text), plain(long_text);
+  ellipsized.set_ellipsize(Pango::ELLIPSIZE_END);
+  fw::BitBtn button(long_text);
+  fw::RadioButton radio(long_text);
+  fw::SpeedButton speed(long_text);
+  fw::Edit edit;
+  edit.SetText(long_text);
+  Gtk::Label on_page(long_text);
+  on_page.set_ellipsize(Pango::ELLIPSIZE_END);
+
+  fw::Form form;
+  fw::Panel panel;
+  fw::Layers layers;
+  form.Client().pack_start(panel, false, false);
+  form.Client().pack_start(layers, false, false);
+  struct Case {
+    const char* name;
+    Gtk::Widget& control;
+    int left, top, width, height;
+  } cases[] = {
+      {"ellipsized label", ellipsized, 2, 3, 120, 25},
+      {"label", plain, 130, 0, 60, 17},
+      {"button with a caption", button, 200, 0, 41, 41},
+      {"radio button", radio, 250, 0, 113, 17},
+      {"speed button", speed, 370, 0, 73, 22},
+      {"edit", edit, 450, 0, 33, 21},
+  };
+  for (const Case& c : cases) panel.Place(c.control, c.left, c.top, c.width, c.height);
+  Gtk::Label filler;
+  layers.Fill(filler);
+  layers.Place(on_page, 5, 4, 150, 25);
+  form.Client().show_all();
+  form.SetClientSize(500, 120);
+  fwtest::ShowAndWait(form);
+
+  for (const Case& c : cases) {
+    int x = -1, y = -1;
+    c.control.translate_coordinates(cases[0].control, 0, 0, x, y);
+    EXPECT_EQ(x, c.left - cases[0].left) << c.name;
+    EXPECT_EQ(y, c.top - cases[0].top) << c.name;
+    EXPECT_EQ(c.control.get_allocated_width(), c.width) << c.name;
+    EXPECT_EQ(c.control.get_allocated_height(), c.height) << c.name;
+  }
+  EXPECT_EQ(panel.get_allocated_width(), 500);
+  EXPECT_LE(panel.get_allocated_height(), 41 + 4);
+  int x = -1, y = -1;
+  on_page.translate_coordinates(layers, 0, 0, x, y);
+  EXPECT_EQ(x, 5);
+  EXPECT_EQ(y, 4);
+  EXPECT_EQ(on_page.get_allocated_width(), 150);
+  EXPECT_EQ(on_page.get_allocated_height(), 25);
+  EXPECT_EQ(layers.get_allocated_width(), 500);
 }

@@ -33,14 +33,23 @@ struct CaseCase {
     {"İ", "i"},
     {"WWW.ÖRNEK.COM", "www.örnek.com"},
     {"ŞİRKET.COM.TR", "şirket.com.tr"},
-    {"http://Abc.Org/Yol", "http://abc.org/yol"},
+    {"HTTP://WWW.Örnek.COM", "http://www.örnek.com"},
+    {"http://Abc.Org/Yol", "http://abc.org/Yol"},
+    {"http://Site.Test/Sayfa?id=AbC#Bölüm", "http://site.test/Sayfa?id=AbC#Bölüm"},
+    {"HTTPS://Site.Test:8080/A", "https://site.test:8080/A"},
+    {"Site.Test/Sayfa", "site.test/Sayfa"},
+    {"Site.Test?Q=AbC", "site.test?Q=AbC"},
+    {"İSTANBUL.example/Yol", "istanbul.example/Yol"},
+    {"www.örnek.com/ŞEHİR/Güneş", "www.örnek.com/ŞEHİR/Güneş"},
+    {"Site.Test/git?to=HTTP://Öte.Test/X", "site.test/git?to=HTTP://Öte.Test/X"},
+    {"DATA:text/plain;base64,SGVsbG8=", "data:text/plain;base64,SGVsbG8="},
 };
 
 }  // namespace
 
 TEST_F(FrameworkTest, LowerCaseEditLowersTextSetByCode) {
   fw::Edit edit;
-  edit.SetCharCase(fw::Edit::CharCase::Lower);
+  edit.SetCharCase(fw::Edit::CharCase::LowerSchemeAndHost);
   for (const auto& c : kLowerCases) {
     edit.SetText(c.in);
     EXPECT_EQ(edit.Text(), c.out) << c.in;
@@ -49,9 +58,9 @@ TEST_F(FrameworkTest, LowerCaseEditLowersTextSetByCode) {
   }
   // Switching to lower case lowers what is there already.
   fw::Edit later;
-  later.SetText("ANKARA");
-  later.SetCharCase(fw::Edit::CharCase::Lower);
-  EXPECT_EQ(later.Text(), "ankara");
+  later.SetText("ANKARA/Yol");
+  later.SetCharCase(fw::Edit::CharCase::LowerSchemeAndHost);
+  EXPECT_EQ(later.Text(), "ankara/Yol");
   // A normal edit keeps capitals.
   fw::Edit normal;
   normal.SetText("WWW.ÖRNEK.COM");
@@ -60,7 +69,7 @@ TEST_F(FrameworkTest, LowerCaseEditLowersTextSetByCode) {
 
 TEST_F(FrameworkTest, LowerCaseEditLowersTypedAndInsertedText) {
   EditForm form;
-  form.edit.SetCharCase(fw::Edit::CharCase::Lower);
+  form.edit.SetCharCase(fw::Edit::CharCase::LowerSchemeAndHost);
   fwtest::ShowAndWait(form);
   form.edit.SetFocus();
   for (const auto& c : kLowerCases) {
@@ -73,6 +82,35 @@ TEST_F(FrameworkTest, LowerCaseEditLowersTypedAndInsertedText) {
     form.edit.insert_text(c.in, Glib::ustring(c.in).bytes(), position);
     EXPECT_EQ(form.edit.Text(), c.out) << "inserted " << c.in;
     EXPECT_EQ(position, static_cast<int>(Glib::ustring(c.out).size())) << c.in;
+  }
+}
+
+// Edits that move the end of the host part lower what they bring into it, and
+// leave the caret where it was.
+TEST_F(FrameworkTest, LowerCaseEditRecasesWhenTheHostPartGrows) {
+  struct Edit {
+    const char* name;
+    const char* before;
+    int start, end;      // characters deleted
+    const char* insert;  // then inserted at start
+    const char* after;
+  } const cases[] = {
+      {"slash deleted", "site.test/Yol", 9, 10, "", "site.testyol"},
+      {"query mark deleted", "site.test?Q=A", 9, 10, "", "site.testq=a"},
+      {"scheme typed before a path", "ab/Cd/Ef", 2, 2, ":/", "ab://cd/Ef"},
+      {"path untouched by a host edit", "http://a.test/Yol", 7, 8, "B", "http://b.test/Yol"},
+      {"slash typed into the host", "site.test", 4, 4, "/", "site/.test"},
+  };
+  for (const auto& c : cases) {
+    fw::Edit edit;
+    edit.SetCharCase(fw::Edit::CharCase::LowerSchemeAndHost);
+    edit.SetText(c.before);
+    edit.set_position(1);
+    if (c.end > c.start) edit.delete_text(c.start, c.end);
+    int position = c.start;
+    if (*c.insert) edit.insert_text(c.insert, -1, position);
+    EXPECT_EQ(edit.Text(), c.after) << c.name;
+    EXPECT_EQ(edit.get_position(), 1) << c.name;
   }
 }
 
@@ -194,7 +232,7 @@ TEST_F(FrameworkTest, EditSelection) {
   EXPECT_EQ(edit.SelStart(), 9);
 
   // Inserted into a lower-case edit, the text is lowered and the caret follows it.
-  edit.SetCharCase(fw::Edit::CharCase::Lower);
+  edit.SetCharCase(fw::Edit::CharCase::LowerSchemeAndHost);
   edit.SetSelStart(0);
   edit.SetSelLength(3);
   edit.SetSelText("WİKİ");
@@ -229,7 +267,7 @@ TEST_F(FrameworkTest, EditWritingTheShownTextChangesNothing) {
   EXPECT_EQ(edit.SelStart(), 4);
   EXPECT_EQ(edit.SelLength(), 5);
   // In a lower-case edit, capitals of the shown text are the shown text.
-  edit.SetCharCase(fw::Edit::CharCase::Lower);
+  edit.SetCharCase(fw::Edit::CharCase::LowerSchemeAndHost);
   edit.SetText("WWW.ORNEK.COM");
   EXPECT_EQ(changed, 0);
   EXPECT_EQ(edit.SelLength(), 5);

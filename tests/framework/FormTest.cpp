@@ -10,7 +10,6 @@
 #include "framework/Timer.h"
 
 using fwtest::FrameworkTest;
-using testing_support::SpinFor;
 using testing_support::SpinUntil;
 
 namespace {
@@ -100,12 +99,14 @@ TEST_F(FrameworkTest, WhileModalTimersTickAndFormsOfTheirOwnGroupTakeInput) {
         own_group.show();
         same_group.show();
         SpinUntil([&] { return own_group.get_mapped() && same_group.get_mapped(); });
-        SpinFor(std::chrono::milliseconds(50));
+        testing_support::SpinUntilLaidOut(own_group);
+        testing_support::SpinUntilLaidOut(same_group);
         shown = own_group.get_visible();
         fwtest::Click(own_group.button);
         fwtest::Click(same_group.button);
         fwtest::Click(modal.button);
-        SpinFor(std::chrono::milliseconds(20));
+        // Input is handled in order: once the last click has arrived, the blocked one has had its chance.
+        SpinUntil([&] { return modal.clicks == 1; });
         own_clicks = own_group.clicks;
         blocked_clicks = same_group.clicks;
         modal_clicks = modal.clicks;

@@ -3,7 +3,9 @@
 #include <glib/gstdio.h>
 #include <glibmm/fileutils.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "FrameworkTest.h"
 #include "framework/Files.h"
@@ -92,29 +94,47 @@ TEST_F(PathsTest, GioShellWithoutAFileManagerDoesNotThrow) {
   EXPECT_NO_THROW(shell.OpenFolder(root_ + "/Yok"));
 }
 
-TEST_F(PathsTest, FileStreamCreatesOrEmptiesAndWritesEverything) {
+TEST_F(PathsTest, FileStreamPutsTheFileInPlaceOnlyOnCommit) {
   ASSERT_TRUE(fw::CreateDir("C:\\Ombrivo"));
-  const std::string local = root_ + "/Ombrivo/a.html";
+  const std::string folder = root_ + "/Ombrivo";
+  const std::string local = folder + "/a.html";
+  auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+    return names;
+  };
+  {
+    // Never committed, a new file is not made.
+    fw::FileStream file("C:\\Ombrivo\\a.html", fw::FileMode::Create);
+    file.Write("<html>yarım", 11);
+  }
+  EXPECT_TRUE(entries().empty());
   {
     fw::FileStream file("C:\\Ombrivo\\a.html", fw::FileMode::Create);
     file.Write("<html>uzun bir sayfa</html>", 27);
+    file.Commit();
   }
   EXPECT_EQ(Glib::file_get_contents(local), "<html>uzun bir sayfa</html>");
   {
-    // An existing file starts empty again.
+    // Never committed, an existing file keeps what it held, and nothing is left beside it.
+    fw::FileStream file("c:/Ombrivo/a.html", fw::FileMode::Create);
+    file.Write("kısa", 5);
+  }
+  EXPECT_EQ(Glib::file_get_contents(local), "<html>uzun bir sayfa</html>");
+  EXPECT_EQ(entries(), std::vector<std::string>{"a.html"});
+  {
+    // Committed, an existing file is replaced whole.
     fw::FileStream file("c:/Ombrivo/a.html", fw::FileMode::Create);
     file.Write("kısa", 5);
     file.Write("", 0);
+    file.Commit();
   }
   EXPECT_EQ(Glib::file_get_contents(local), "kısa");
+  EXPECT_EQ(entries(), std::vector<std::string>{"a.html"});
 }
 
 TEST_F(PathsTest, FileStreamFailuresRaise) {
   EXPECT_THROW(fw::FileStream("C:\\Yok\\a.html", fw::FileMode::Create), fw::Error);
   EXPECT_THROW(fw::FileStream("D:\\a.html", fw::FileMode::Create), fw::Error);
-  // A device that is always full refuses every write.
-  if (!g_file_test("/dev/full", G_FILE_TEST_EXISTS)) GTEST_SKIP() << "no /dev/full";
-  fw::SetDriveRoot("/dev");
-  fw::FileStream full("C:\\full", fw::FileMode::Create);
-  EXPECT_THROW(full.Write("x", 1), fw::Error);
 }
+

@@ -12,6 +12,7 @@
 
 using fwtest::FrameworkTest;
 using testing_support::SpinFor;
+using testing_support::SpinForTicks;
 using testing_support::SpinUntil;
 
 namespace {
@@ -68,7 +69,7 @@ TEST_F(FrameworkTest, TimerTurnedOffDuringItsTickFinishesTheTickAndStops) {
     log.push_back("after");
   };
   ASSERT_TRUE(SpinUntil([&] { return !log.empty(); }));
-  SpinFor(std::chrono::milliseconds(200));
+  ASSERT_TRUE(SpinForTicks(std::chrono::milliseconds(timer.Interval()), 5));
   EXPECT_EQ(log, (std::vector<std::string>{"tick", "after"}));
   EXPECT_FALSE(timer.Enabled());
 }
@@ -101,7 +102,7 @@ TEST_F(FrameworkTest, TimerIntervalChangeRestartsAndDisabledTimerIsSilent) {
   timer.SetEnabled(false);
   const int stopped_at = ticks;
   timer.SetInterval(10);
-  SpinFor(std::chrono::milliseconds(100));
+  ASSERT_TRUE(SpinForTicks(std::chrono::milliseconds(timer.Interval()), 5));
   EXPECT_EQ(ticks, stopped_at);
 }
 
@@ -114,7 +115,7 @@ TEST_F(FrameworkTest, SleepingTimerTicksOnceAfterTurnedOnThenOnlyWhenWoken) {
   timer.OnTimer = [&] { ++ticks; };
   timer.SetEnabled(true);
   ASSERT_TRUE(SpinUntil([&] { return ticks == 1; }));
-  SpinFor(std::chrono::milliseconds(150));
+  ASSERT_TRUE(SpinForTicks(std::chrono::milliseconds(timer.Interval()), 5));
   EXPECT_EQ(ticks, 1);
   EXPECT_TRUE(timer.Sleeping());
   EXPECT_TRUE(timer.Enabled());
@@ -122,7 +123,7 @@ TEST_F(FrameworkTest, SleepingTimerTicksOnceAfterTurnedOnThenOnlyWhenWoken) {
   timer.Wake();
   timer.Wake();
   ASSERT_TRUE(SpinUntil([&] { return ticks == 2; }));
-  SpinFor(std::chrono::milliseconds(100));
+  ASSERT_TRUE(SpinForTicks(std::chrono::milliseconds(timer.Interval()), 5));
   EXPECT_EQ(ticks, 2);
 }
 
@@ -152,11 +153,11 @@ TEST_F(FrameworkTest, SleepingTimerIgnoresWakesFromItsOwnTickAndWhileOff) {
   };
   timer.SetEnabled(true);
   ASSERT_TRUE(SpinUntil([&] { return ticks == 1; }));
-  SpinFor(std::chrono::milliseconds(100));
+  ASSERT_TRUE(SpinForTicks(std::chrono::milliseconds(timer.Interval()), 5));
   EXPECT_EQ(ticks, 1);
   timer.SetEnabled(false);
   timer.Wake();
-  SpinFor(std::chrono::milliseconds(100));
+  ASSERT_TRUE(SpinForTicks(std::chrono::milliseconds(timer.Interval()), 5));
   EXPECT_EQ(ticks, 1);
 }
 
@@ -169,7 +170,7 @@ TEST_F(FrameworkTest, SleepingTimerWhoseTickRaisedTriesAgain) {
   };
   timer.SetEnabled(true);
   ASSERT_TRUE(SpinUntil([&] { return ticks == 3; }));
-  SpinFor(std::chrono::milliseconds(100));
+  ASSERT_TRUE(SpinForTicks(std::chrono::milliseconds(timer.Interval()), 5));
   EXPECT_EQ(ticks, 3);
   EXPECT_EQ(recorders.dialogs.size(), 2u);
 }

@@ -25,7 +25,8 @@ check_tree() {
   local usr=$1 share=$1/share
   [ -x "$usr/bin/ombrivo" ] || fail "no executable $usr/bin/ombrivo"
 
-  local desktop=$share/applications/ombrivo.desktop
+  # Named after the AppStream id, as software centres look it up.
+  local desktop=$share/applications/$app_id.desktop
   [ -f "$desktop" ] || fail "no desktop entry at $desktop"
   desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
   [ "$(desktop_key "$desktop" Name)" = "Ombrivo" ] || fail "Name is not Ombrivo"
@@ -60,11 +61,41 @@ check_tree() {
   # The tree check also finds the launchable's desktop file and the icon beside the metainfo.
   appstreamcli validate-tree --no-net "$usr" || fail "appstreamcli rejects the installed tree"
   grep -q "<id>$app_id</id>" "$metainfo" || fail "metainfo id differs from its file name"
-  grep -q '<launchable type="desktop-id">ombrivo.desktop</launchable>' "$metainfo" ||
-    fail "metainfo does not launch ombrivo.desktop"
+  grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+    fail "metainfo does not launch $app_id.desktop"
   grep -q '<summary xml:lang="tr">' "$metainfo" || fail "metainfo has no Turkish summary"
+  local doc=$share/doc/ombrivo
+  grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$doc/copyright" ||
+    fail "no machine-readable copyright in $doc"
+  [ "$(zcat "$doc/changelog.gz" | head -n1 | cut -d' ' -f2)" = "($version)" ] ||
+    fail "the changelog's newest entry is not $version"
+  local page=$share/man/man1/ombrivo.1.gz
+  [ -f "$page" ] || fail "no manual page $page"
+  # The page must render without a warning, in Turkish with an English section.
+  local rendered
+  rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null) ||
+    fail "man cannot render $page"
+  [ -z "$rendered" ] || fail "man warns about $page: $rendered"
+  zcat "$page" | grep -q '^\.SH AÇIKLAMA$' || fail "the manual page has no Turkish description"
+  zcat "$page" | grep -q '^\.SH ENGLISH$' || fail "the manual page has no English section"
+
   # Releases are newest first: the first one must be this build's version.
   local newest
   newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n1 | cut -d'"' -f2)
   [ "$newest" = "$version" ] || fail "newest release in metainfo is '$newest', the project is $version"
+}
+
+# Debian's hardening as the ELF shows it: a position-independent executable,
+# relocations read-only after start (RELRO, every symbol bound at start), and
+# the stack protector's failure handler linked in.
+check_hardened() {
+  # Read whole before matching: grep -q would end a pipe early under pipefail.
+  local elf=$1 header dynamic segments symbols
+  header=$(readelf -hW "$elf") || fail "$elf is no ELF file"
+  dynamic=$(readelf -dW "$elf") segments=$(readelf -lW "$elf") symbols=$(readelf --dyn-syms -W "$elf")
+  grep -q 'Type: *DYN' <<<"$header" || fail "$elf is not position-independent"
+  grep -Eq '\(FLAGS_1\).*Flags:.* PIE' <<<"$dynamic" || fail "$elf carries no PIE flag"
+  grep -q 'GNU_RELRO' <<<"$segments" || fail "$elf has no RELRO segment"
+  grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).*Flags:.* NOW' <<<"$dynamic" || fail "$elf is not bound at start (BINDNOW)"
+  grep -q ' __stack_chk_fail@' <<<"$symbols" || fail "$elf has no stack protector"
 }

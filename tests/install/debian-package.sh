@@ -20,6 +20,11 @@ debs=("$scratch"/out/ombrivo_*.deb)
 deb=${debs[0]}
 echo "built $(basename "$deb")"
 
+# No error and no warning: --fail-on makes either one fail the run.
+lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$scratch/lintian.log" 2>&1 ||
+  { cat "$scratch/lintian.log" >&2; fail "lintian reports errors or warnings"; }
+echo "lintian: no errors, no warnings"
+
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = ombrivo ] || fail "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
@@ -40,7 +45,8 @@ check_tree "$scratch/root/usr"
 if readelf -S "$scratch/root/usr/bin/ombrivo" | grep -q '\.debug_info'; then
   fail "the packaged binary is not stripped"
 fi
-echo "extracted tree: complete and valid"
+check_hardened "$scratch/root/usr/bin/ombrivo"
+echo "extracted tree: complete and valid, the program hardened"
 
 # A fresh HOME and XDG dirs, so nothing of the machine's user is read or written.
 home=$scratch/home
@@ -60,8 +66,17 @@ done
 [ -n "$started" ] || { cat "$scratch/program.log" >&2; fail "no web process started under the program"; }
 [ "$(readlink "/proc/$program_pid/exe")" = "$scratch/root/usr/bin/ombrivo" ] ||
   fail "the running program is not the extracted one"
-sleep 3
-kill -0 "$program_pid" 2>/dev/null || { cat "$scratch/program.log" >&2; fail "the program ended while running"; }
+# Its end, if it comes within 3 s, is what the wait returns on.
+sleep 3 &
+sleeper=$!
+ended=
+wait -n -p ended "$program_pid" "$sleeper" || true
+if [ "$ended" = "$program_pid" ]; then
+  program_pid=""
+  cat "$scratch/program.log" >&2
+  fail "the program ended while running"
+fi
+kill "$sleeper" 2>/dev/null || true
 echo "the extracted program ran with its web process for 3 s"
 
 kill "$program_pid"

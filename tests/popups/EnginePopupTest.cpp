@@ -1,8 +1,9 @@
 // Popup windows over the real engine: pages that open windows by script and
-// by link, popups of popups, closing, and a page that opens fifty windows.
+// by link, popups of popups, closing, and pages that open windows in a loop.
 #include <set>
 
 #include "EngineApp.h"
+#include "browser/PopupLimit.h"
 #include "FrameworkTest.h"
 
 namespace {
@@ -100,26 +101,42 @@ TEST_F(EnginePopupTest, SaveWindowPageOpensNoPopup) {
     EXPECT_TRUE(Popups(*owner).empty());
 }
 
-TEST_F(EnginePopupTest, FiftyWindowsInALoopEachGetTheirPopupAndTheMainWindowKeepsItsState) {
+TEST_F(EnginePopupTest, AHundredWindowsInALoopGetTwentyPopupsAClickStillGetsOneAndTheMainWindowKeepsItsState) {
   site.Fallback([](const std::string& path, const std::string&) {
     return testing_support::TestServer::Response{200, "text/html; charset=utf-8", Page("Pencere " + path)};
   });
-  site.Page("/elli.htm", Page("Elli", "for (var i = 0; i < 50; i++) window.open('/p' + i + '.htm');"));
+  // The whole page is one target for a click, which opens a window of the user's asking.
+  site.Page("/yuz.htm", Page("Yüz", R"js(
+    var opened = 0;
+    for (var i = 0; i < 100; i++) if (window.open('/p' + i + '.htm')) opened++;
+    document.title = 'Yüz: ' + opened;)js") +
+                            "<div style=\"position:fixed;left:0;top:0;right:0;bottom:0\" "
+                            "onclick=\"window.open('/tik.htm')\"></div>");
+  site.Page("/tik.htm", Page("Tık"));
   StartProgram();
-  OpenInTab1("/elli.htm");
+  OpenInTab1("/yuz.htm");
 
-  ASSERT_TRUE(SpinUntil([&] { return Popups(Form1()).size() == 50; }, 60s)) << Popups(Form1()).size();
+  // The page knows when its loop is over: twenty windows were given, and no more come.
+  ASSERT_TRUE(SpinUntil([&] { return Form1().WebBrowser1->LocationName() == "Yüz: 20"; }, 60s))
+      << Form1().WebBrowser1->LocationName().raw();
+  ASSERT_TRUE(SpinUntil([&] { return Popups(Form1()).size() == browser::kPopupsWithoutGesturePerPageLoad; }, 60s))
+      << Popups(Form1()).size();
   const auto popups = Popups(Form1());
   std::set<std::string> addresses;
-  for (int i = 0; i < 50; ++i) {
+  for (int i = 0; i < browser::kPopupsWithoutGesturePerPageLoad; ++i) {
     ASSERT_TRUE(SpinUntil([&] { return Loaded(*popups[i]->WebBrowser1, site.Url("/p" + std::to_string(i) + ".htm")); }, 60s))
         << i;
     EXPECT_TRUE(popups[i]->get_visible()) << i;
     addresses.insert(popups[i]->WebBrowser1->LocationURL());
   }
-  EXPECT_EQ(addresses.size(), 50u);
+  EXPECT_EQ(addresses.size(), 20u);
   // The main window went on following its tab meanwhile.
-  ASSERT_TRUE(SpinUntil([&] { return Form1().Caption() == "Elli / Ombrivo"; }, 10s)) << Form1().Caption().raw();
+  ASSERT_TRUE(SpinUntil([&] { return Form1().Caption() == "Yüz: 20 / Ombrivo"; }, 10s)) << Form1().Caption().raw();
+
+  // A click of the user's own still opens its window.
+  fwtest::Click(*Glib::wrap(GTK_WIDGET(View(*Form1().WebBrowser1))));
+  ASSERT_TRUE(SpinUntil([&] { return Popups(Form1()).size() == 21; }, 30s)) << Popups(Form1()).size();
+  EXPECT_TRUE(SpinUntil([&] { return Loaded(*Popups(Form1())[20]->WebBrowser1, site.Url("/tik.htm")); }, 30s));
 
   struct MainState {
     std::string address, caption, title, status0, status1, url;
@@ -137,11 +154,18 @@ TEST_F(EnginePopupTest, FiftyWindowsInALoopEachGetTheirPopupAndTheMainWindowKeep
     return s;
   };
   const MainState before = state();
-  for (app::TForm3* popup : popups) fwtest::SendDelete(*popup);
-  testing_support::SpinFor(300ms);
-  for (app::TForm3* popup : popups) EXPECT_FALSE(popup->get_visible());
+  const std::vector<app::TForm3*> closing = Popups(Form1());
+  for (app::TForm3* popup : closing) fwtest::SendDelete(*popup);
+  // The closes handled, and the main window's timers through a few periods after them.
+  ASSERT_TRUE(testing_support::SpinUntil([&] {
+    for (app::TForm3* popup : closing)
+      if (popup->get_visible()) return false;
+    return true;
+  }));
+  ASSERT_TRUE(testing_support::SpinForTicks(std::chrono::milliseconds(Form1().Timer2.Interval())));
+  for (app::TForm3* popup : Popups(Form1())) EXPECT_FALSE(popup->get_visible());
   EXPECT_TRUE(state() == before);
-  EXPECT_EQ(before.address, site.Url("/elli.htm"));
+  EXPECT_EQ(before.address, site.Url("/yuz.htm"));
   EXPECT_EQ(before.history, 2);
   EXPECT_TRUE(Form1().get_visible());
   EXPECT_TRUE(Form1().Timer2.Enabled());
@@ -149,7 +173,38 @@ TEST_F(EnginePopupTest, FiftyWindowsInALoopEachGetTheirPopupAndTheMainWindowKeep
   site.Page("/sonra.htm", Page("Sonra"));
   OpenInTab1("/sonra.htm");
   EXPECT_TRUE(SpinUntil([&] { return Form1().Caption() == "Sonra / Ombrivo"; }, 30s));
-  EXPECT_EQ(Popups(Form1()).size(), 50u);
+  EXPECT_EQ(Popups(Form1()).size(), 21u);
+  EXPECT_TRUE(recorders.dialogs.empty());
+}
+
+// Every popup window under `owner`, at any depth.
+std::vector<app::TForm3*> AllPopups(fw::Form& owner) {
+  std::vector<app::TForm3*> all;
+  for (app::TForm3* popup : Popups(owner)) {
+    all.push_back(popup);
+    for (app::TForm3* deeper : AllPopups(*popup)) all.push_back(deeper);
+  }
+  return all;
+}
+
+TEST_F(EnginePopupTest, PopupsThatOpenPopupsShareTheShareOfThePageThatBeganThem) {
+  // Each page opens two more of itself: left alone, the windows would double at every step.
+  site.Page("/zincir.htm", Page("Zincir", "window.open('/zincir.htm'); window.open('/zincir.htm');"));
+  StartProgram();
+  OpenInTab1("/zincir.htm");
+
+  ASSERT_TRUE(SpinUntil(
+      [&] {
+        const auto all = AllPopups(Form1());
+        if (all.size() != browser::kPopupsWithoutGesturePerPageLoad) return false;
+        // Every page has run its script, so none asks for more.
+        for (app::TForm3* popup : all)
+          if (!Loaded(*popup->WebBrowser1, site.Url("/zincir.htm"))) return false;
+        return true;
+      },
+      60s))
+      << AllPopups(Form1()).size();
+  EXPECT_GT(Popups(*Popups(Form1())[0]).size() + Popups(*Popups(Form1())[1]).size(), 0u);
   EXPECT_TRUE(recorders.dialogs.empty());
 }
 

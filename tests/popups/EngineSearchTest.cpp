@@ -137,7 +137,7 @@ TEST_F(EngineSearchTest, PanesStartInOrderBeforeTheWindowShowsAndASecondSearchRe
         if (webkit_web_view_is_loading(View(*pane))) return false;
       return true;
     }, 30s));
-    testing_support::SpinFor(100ms);
+    for (auto* pane : panes) ASSERT_TRUE(Answers(*pane));
   }
   ASSERT_EQ(uris_at_show.size(), 2u);
   for (int s = 0; s < 2; ++s) {
@@ -162,7 +162,7 @@ TEST_F(EngineSearchTest, PanesOverTheEngineKeepTheirHeightsAndTheMiddleOneTakesT
       if (height != 689) {
         f.resize(742, height);
         ASSERT_TRUE(SpinUntil([&] { return f.Client().get_allocated_height() == height; })) << height;
-        testing_support::SpinFor(50ms);
+        ASSERT_TRUE(testing_support::SpinUntilLaidOut(f)) << height;
       }
       EXPECT_EQ(PlaceIn(f.Panel1, f.Client()), (Box{0, 0, 742, 265})) << height;
       EXPECT_EQ(PlaceIn(f.Panel3, f.Client()), (Box{0, 265, 742, height - 488})) << height;

@@ -12,7 +12,6 @@ using namespace std::chrono_literals;
 using popup_tests::Box;
 using popup_tests::PlaceIn;
 using popup_tests::Popups;
-using testing_support::SpinFor;
 using testing_support::SpinUntil;
 
 class PopupTest : public AppFixture {
@@ -122,7 +121,7 @@ TEST_F(PopupTest, LayoutSizePlaceAndReadingOrder) {
     if (grown) {
       popup.resize(1100, 640);
       ASSERT_TRUE(SpinUntil([&] { return popup.Client().get_allocated_height() == 640; }));
-      SpinFor(50ms);
+      ASSERT_TRUE(testing_support::SpinUntilLaidOut(popup));
     }
     const int w = grown ? 1100 : 937, h = grown ? 640 : 500;
     EXPECT_EQ(PlaceIn(popup.Panel1, popup.Client()), (Box{0, 0, w, 25})) << grown;
@@ -217,7 +216,8 @@ TEST_F(PopupTest, ClickInTheAddressBoxStopsFollowingUntilGoOrEnter) {
     popup.Edit1.SetText("yerel.test/ara dizin");
     page.title = "Gezilen";
     page.url = "http://gezilen.test/";
-    SpinFor(1300ms);
+    // The address timer, had it still run, would have ticked by then.
+    ASSERT_TRUE(testing_support::SpinForTicks(std::chrono::milliseconds(popup.Timer1.Interval()), 1));
     EXPECT_EQ(popup.Edit1.Text(), "yerel.test/ara dizin") << c.how;
     EXPECT_EQ(popup.Caption(), "Ombrivo") << c.how;
 

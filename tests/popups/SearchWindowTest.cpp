@@ -47,7 +47,7 @@ TEST_F(SearchTest, LayoutThreePanesAndTheStrip) {
       if (height != 689) {
         f.resize(742, height);
         ASSERT_TRUE(SpinUntil([&] { return f.Client().get_allocated_height() == height; })) << height;
-        testing_support::SpinFor(50ms);
+        ASSERT_TRUE(testing_support::SpinUntilLaidOut(f)) << height;
       }
       EXPECT_EQ(PlaceIn(f.Panel1, f.Client()), (Box{0, 0, 742, 265})) << height;
       EXPECT_EQ(PlaceIn(f.Panel3, f.Client()), (Box{0, 265, 742, height - 265 - 223})) << height;

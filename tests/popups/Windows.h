@@ -91,8 +91,7 @@ inline bool WaitUntilLaidOut(Gtk::Window& window) {
     Gtk::Widget* child = window.get_child();
     return window.get_mapped() && child && child->get_allocated_width() > 1;
   });
-  testing_support::SpinFor(std::chrono::milliseconds(50));
-  return mapped;
+  return mapped && testing_support::SpinUntilLaidOut(window);
 }
 
 }  // namespace popup_tests

@@ -12,7 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using reliability::Page;
-using testing_support::SpinFor;
 using testing_support::SpinUntil;
 
 enum class Command { Go, Refresh };
@@ -86,7 +85,12 @@ TEST_P(WebProcessKillTest, ProgramAndOtherTabsGoOnAndTheTabLoadsAgain) {
   ASSERT_EQ(kill(victim, SIGKILL), 0);
   WebKitWebView* killed_view = View(f.Browser(c.killed));
   ASSERT_TRUE(SpinUntil([&] { return terminated.count(killed_view) == 1; }, 20s)) << "no tab lost its web process";
-  SpinFor(200ms);
+  // Every other tab answering a script shows that their web processes still run.
+  for (int tab = 1; tab <= 5; ++tab) {
+    if (tab != c.killed) {
+      ASSERT_TRUE(Answers(f.Browser(tab))) << "tab " << tab << " does not answer";
+    }
+  }
   ASSERT_EQ(terminated.size(), 1u) << "another tab lost its web process too";
   EXPECT_EQ(terminated[killed_view], WEBKIT_WEB_PROCESS_CRASHED);
 

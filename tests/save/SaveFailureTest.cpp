@@ -1,6 +1,7 @@
 // Saves that fail: what the user is told, that no question follows, and what
-// became of the file. The engine plays every case it can be brought to; the
-// double plays a failing save and a failing read of the title.
+// became of the file: a file the user had of that name stays as it was, and
+// nothing is left beside it. The engine plays every case it can be brought
+// to; the double plays a failing save and a failing read of the title.
 #include <glib/gstdio.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <functional>
 
 #include "SaveFixture.h"
+#include "app/Unit4.h"
 #include "framework/Application.h"
 #include "framework/Paths.h"
 
@@ -20,7 +22,7 @@ enum class FileAfter {
   Nothing,         // the folder holds nothing
   NoFolder,        // the folder is still missing
   DirectoriesKept, // the directories in the way are as they were
-  WhatWasWritten,  // both files hold what the document wrote before it failed
+  EarlierKept,     // the files saved before under the same names are byte for byte as they were
 };
 
 class SaveFailures;
@@ -45,6 +47,9 @@ class SaveFailures : public SaveFixture, public ::testing::WithParamInterface<Fa
   using SaveFixture::ShowSaveWindowFor;
   using SaveFixture::WaitForDocument;
   using SaveFixture::site;
+  using SaveFixture::WaitForPage;
+  using SaveFixture::WaitForTitle;
+  using SaveFixture::WaitForErrorPage;
 };
 
 constexpr const char* kPartial = "<html><body>yarım kal";
@@ -77,7 +82,28 @@ const FailureCase kCases[] = {
        t.ShowSaveWindowFor(t.site.Url("/resim.png"));
        ASSERT_TRUE(t.WaitForDocument());
      },
-     kTryAgain, FileAfter::Nothing},
+     kTryAgain, FileAfter::EarlierKept},
+    {"page_that_stalls", Engine::Real,
+     [](SaveFailures& t) {
+       // The title arrives, the rest of the page never does.
+       const std::string head = "<html><head><title>Durgun</title></head><body><p>" + std::string(4096, 'i');
+       t.site.Hold("/durgun", head, head.size() + 100000);
+       t.ShowSaveWindowFor(t.site.Url("/durgun"));
+       ASSERT_TRUE(t.WaitForTitle("Durgun"));
+     },
+     "Kaydetme Hatası!", FileAfter::EarlierKept},
+    {"load_failed", Engine::Real,
+     [](SaveFailures& t) {
+       std::string refused;
+       {
+         testing_support::TestServer gone;
+         refused = gone.Url("/kapali");
+       }
+       t.ShowSaveWindowFor(refused);
+       // The error page in the failed page's place has come up and finished.
+       ASSERT_TRUE(t.WaitForErrorPage(refused));
+     },
+     "Kaydetme Hatası!", FileAfter::EarlierKept},
     {"save_folder_missing", Engine::Real,
      [](SaveFailures& t) {
        ASSERT_TRUE(t.LoadPage("/sayfa", "Sayfa", PageWithTitle("Sayfa")));
@@ -107,7 +133,7 @@ const FailureCase kCases[] = {
        control.markup = kPartial;
        control.save_result = kSaveFailed;
      },
-     "Kaydetme Hatası!", FileAfter::WhatWasWritten},
+     "Kaydetme Hatası!", FileAfter::EarlierKept},
     {"title_read_fails", Engine::Double,
      [](SaveFailures& t) {
        t.ShowSaveWindowFor("baslik.test");
@@ -128,6 +154,13 @@ TEST_P(SaveFailures, ReportTheirMessageAskNothingAndLeaveTheFileAsTheCaseSays) {
   if (HasFatalFailure()) return;
   // The double's title may be primed to fail, so only the engine's is read beforehand.
   const Glib::ustring page_before = c.engine == Engine::Real ? Form4().WebBrowser1->LocationName() : "";
+  // What the user saved earlier under the names this save takes.
+  const std::string name = app::PlainFileName(c.engine == Engine::Real ? page_before : Double().title);
+  const std::string earlier_html = "<html>önceki kayıt</html>", earlier_text = "önceki kaynak";
+  if (c.file == FileAfter::EarlierKept) {
+    std::ofstream(InFolder(name + ".html"), std::ios::binary) << earlier_html;
+    std::ofstream(InFolder(name + ".txt"), std::ios::binary) << earlier_text;
+  }
 
   SaveHtml();
   ASSERT_EQ(recorders.dialogs.size(), 1u);
@@ -158,9 +191,10 @@ TEST_P(SaveFailures, ReportTheirMessageAskNothingAndLeaveTheFileAsTheCaseSays) {
         EXPECT_EQ(FileBytes(InFolder(name) + "/" + kKeptName), "korunur") << name;
       }
       break;
-    case FileAfter::WhatWasWritten:
-      EXPECT_EQ(FileBytes(InFolder("Yarım.html")), kPartial);
-      EXPECT_EQ(FileBytes(InFolder("Yarım.txt")), kPartial);
+    case FileAfter::EarlierKept:
+      EXPECT_EQ(Entries(Folder()), (std::vector<std::string>{name + ".html", name + ".txt"}));
+      EXPECT_EQ(FileBytes(InFolder(name + ".html")), earlier_html);
+      EXPECT_EQ(FileBytes(InFolder(name + ".txt")), earlier_text);
       break;
   }
   // Nothing was written beside the folder either.
@@ -198,9 +232,9 @@ TEST_F(SaveOrder, TheHtmlSaveErrorComesWhileTheFileIsOpenEveryOtherMessageAfterI
   EXPECT_EQ(open_while_shown[0], std::vector<std::string>{InFolder("Sıra.html")});
   EXPECT_TRUE(IsPlainMessage(recorders.dialogs[1], kTryAgain));
   EXPECT_TRUE(open_while_shown[1].empty());
-  EXPECT_TRUE(IsQuestion(recorders.dialogs[2], kPageSaved));
+  EXPECT_TRUE(IsQuestion(recorders.dialogs[2], PageSaved()));
   EXPECT_TRUE(open_while_shown[2].empty());
-  EXPECT_TRUE(IsQuestion(recorders.dialogs[3], kSourceSaved));
+  EXPECT_TRUE(IsQuestion(recorders.dialogs[3], SourceSaved()));
   EXPECT_TRUE(open_while_shown[3].empty());
   EXPECT_TRUE(OpenFilesUnder(Folder()).empty());
 }
@@ -220,8 +254,8 @@ TEST_F(SaveOrder, AFailedSaveLeavesNothingInTheWayOfTheNextOne) {
   SaveHtml();
   SaveText();
   ASSERT_EQ(recorders.dialogs.size(), 4u);
-  EXPECT_TRUE(IsQuestion(recorders.dialogs[2], kPageSaved));
-  EXPECT_TRUE(IsQuestion(recorders.dialogs[3], kSourceSaved));
+  EXPECT_TRUE(IsQuestion(recorders.dialogs[2], PageSaved()));
+  EXPECT_TRUE(IsQuestion(recorders.dialogs[3], SourceSaved()));
   EXPECT_EQ(FileBytes(InFolder("Yeniden.html")), body);
   EXPECT_EQ(FileBytes(InFolder("Yeniden.txt")), body);
 }

@@ -77,6 +77,21 @@ bool SaveFixture::WaitForDocument() {
   return testing_support::SpinUntil([&] { return DocumentReady(); }, 20s);
 }
 
+bool SaveFixture::WaitForTitle(const std::string& title) {
+  return testing_support::SpinUntil([&] { return Form4().WebBrowser1->LocationName() == title; }, 20s);
+}
+
+bool SaveFixture::WaitForErrorPage(const std::string& url) {
+  auto& real = dynamic_cast<browser::WebKitBrowser&>(*Form4().WebBrowser1);
+  return testing_support::SpinUntil(
+      [&] {
+        WebKitWebView* view = real.View();
+        return view && !webkit_web_view_is_loading(view) && webkit_web_view_get_main_resource(view) &&
+               real.LocationURL() == url;
+      },
+      20s);
+}
+
 bool SaveFixture::WaitForPage(const std::string& title) {
   return testing_support::SpinUntil([&] { return PageReady(title); }, 20s);
 }
@@ -88,6 +103,14 @@ bool SaveFixture::LoadPage(const std::string& path, const std::string& title, co
 }
 
 std::string SaveFixture::Folder() const { return fw::MapPath(app::kSaveFolder); }
+
+std::string SaveFixture::PageSaved() const {
+  return "Sayfa Başarıyla " + drive.Root().Path() + "/Ombrivo Alanına Kaydedildi! Alan Açılsın mı?";
+}
+
+std::string SaveFixture::SourceSaved() const {
+  return "Kodlar Başarıyla " + drive.Root().Path() + "/Ombrivo Alanına Kaydedildi! Alan Açılsın mı?";
+}
 
 std::optional<std::string> SaveFixture::FileBytes(const std::string& path) {
   std::error_code error;

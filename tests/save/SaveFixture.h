@@ -39,6 +39,10 @@ class SaveFixture : public ::testing::Test {
   bool WaitForPage(const std::string& title);
   // Waits for a loaded document, whatever its title.
   bool WaitForDocument();
+  // Waits for the title only: the page may still be arriving.
+  bool WaitForTitle(const std::string& title);
+  // Waits until the engine has put its error page at `url` in place of a failed load.
+  bool WaitForErrorPage(const std::string& url);
   // Serves `body` at `path`, shows the save window for it and waits for it.
   bool LoadPage(const std::string& path, const std::string& title, const std::string& body);
 
@@ -52,6 +56,10 @@ class SaveFixture : public ::testing::Test {
   std::string InFolder(const std::string& name) const { return Folder() + "/" + name; }
   // The file's bytes, or nothing when there is no regular file of that name.
   static std::optional<std::string> FileBytes(const std::string& path);
+  // The two success questions, which name the folder as it lies on this machine.
+  std::string PageSaved() const;
+  std::string SourceSaved() const;
+
   // Names in a directory, sorted.
   static std::vector<std::string> Entries(const std::string& dir);
   // Descriptors of this process open on files under `dir`.
@@ -72,8 +80,6 @@ class SaveFixture : public ::testing::Test {
 // The success question: Yes/No, question icon, "Başarılı Kaydetme!".
 ::testing::AssertionResult IsQuestion(const testing_support::ShownDialog& shown, const std::string& text);
 
-inline constexpr const char* kPageSaved = "Sayfa Başarıyla C:\\Ombrivo Alanına Kaydedildi! Alan Açılsın mı?";
-inline constexpr const char* kSourceSaved = "Kodlar Başarıyla C:\\Ombrivo Alanına Kaydedildi! Alan Açılsın mı?";
 inline constexpr const char* kTryAgain = "Kaydetme Hatası! Lütfen Tekrar Deneyin!";
 
 // A page with `title` (already escaped for HTML) and some Turkish text.

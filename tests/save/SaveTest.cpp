@@ -22,12 +22,12 @@ TEST_F(SavePage, BothSavesWriteTheServedMarkupAndAskBeforeOpeningAnything) {
 
   SaveHtml();
   ASSERT_EQ(recorders.dialogs.size(), 1u);
-  EXPECT_TRUE(IsQuestion(recorders.dialogs[0], kPageSaved));
+  EXPECT_TRUE(IsQuestion(recorders.dialogs[0], PageSaved()));
   EXPECT_EQ(FileBytes(InFolder("Haberler.html")), body);
 
   SaveText();
   ASSERT_EQ(recorders.dialogs.size(), 2u);
-  EXPECT_TRUE(IsQuestion(recorders.dialogs[1], kSourceSaved));
+  EXPECT_TRUE(IsQuestion(recorders.dialogs[1], SourceSaved()));
   // The text save keeps the markup: it differs only in its name.
   EXPECT_EQ(FileBytes(InFolder("Haberler.txt")), body);
 
@@ -51,7 +51,7 @@ TEST_F(SavePage, SavingAgainReplacesTheWholeFile) {
   EXPECT_EQ(FileBytes(InFolder("Tekrar.html")), body);
   EXPECT_EQ(Entries(Folder()), std::vector<std::string>{"Tekrar.html"});
   ASSERT_EQ(recorders.dialogs.size(), 2u);
-  EXPECT_TRUE(IsQuestion(recorders.dialogs[1], kPageSaved));
+  EXPECT_TRUE(IsQuestion(recorders.dialogs[1], PageSaved()));
 }
 
 TEST_F(SavePage, AnsweringNoOpensNothingAndYesOpensTheSaveFolder) {
@@ -99,8 +99,8 @@ TEST_P(TitleNames, GiveOneFileDirectlyInTheSaveFolder) {
   // Nothing got out of the folder.
   EXPECT_EQ(Entries(drive.Root().Path()), std::vector<std::string>{"Ombrivo"});
   ASSERT_EQ(recorders.dialogs.size(), 2u);
-  EXPECT_TRUE(IsQuestion(recorders.dialogs[0], kPageSaved));
-  EXPECT_TRUE(IsQuestion(recorders.dialogs[1], kSourceSaved));
+  EXPECT_TRUE(IsQuestion(recorders.dialogs[0], PageSaved()));
+  EXPECT_TRUE(IsQuestion(recorders.dialogs[1], SourceSaved()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,8 +161,8 @@ TEST_F(SavePage, WhileShownModallyItsButtonsSaveAndOnlyKapatClosesIt) {
   EXPECT_EQ(FileBytes(InFolder("Kalıcı.html")), body);
   EXPECT_EQ(FileBytes(InFolder("Kalıcı.txt")), body);
   ASSERT_EQ(recorders.dialogs.size(), 2u);
-  EXPECT_TRUE(IsQuestion(recorders.dialogs[0], kPageSaved));
-  EXPECT_TRUE(IsQuestion(recorders.dialogs[1], kSourceSaved));
+  EXPECT_TRUE(IsQuestion(recorders.dialogs[0], PageSaved()));
+  EXPECT_TRUE(IsQuestion(recorders.dialogs[1], SourceSaved()));
 }
 
 // ---------------------------------------------------------------- the real message box
@@ -206,7 +206,7 @@ TEST_F(SavePage, TheRealQuestionBoxComesUpModallyAndItsYesOpensTheFolder) {
 
   ASSERT_TRUE(seen.found);
   EXPECT_EQ(seen.title, "Başarılı Kaydetme!");
-  EXPECT_EQ(seen.text, kPageSaved);
+  EXPECT_EQ(seen.text, PageSaved());
   EXPECT_EQ(seen.type, Gtk::MESSAGE_QUESTION);
   EXPECT_TRUE(seen.yes && seen.no && !seen.ok);
   EXPECT_TRUE(seen.modal);

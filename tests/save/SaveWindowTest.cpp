@@ -72,7 +72,7 @@ using SaveWindowShow = SaveFixture;
 TEST_F(SaveWindowShow, LoadsTheAddressBoxTextUnchangedOnEveryShowAndTouchesNoTab) {
   Build(Engine::Double);
   ShowSaveWindowFor("www.örnek.test/yol?q=1&r=2");
-  EXPECT_EQ(Double().log, std::vector<std::string>{"Navigate www.örnek.test/yol?q=1&r=2"});
+  EXPECT_EQ(Double().log, (std::vector<std::string>{"Unconfine", "Navigate www.örnek.test/yol?q=1&r=2"}));
   // The buttons work at once: nothing waited for the page.
   EXPECT_TRUE(Form4().is_visible());
 
@@ -80,14 +80,14 @@ TEST_F(SaveWindowShow, LoadsTheAddressBoxTextUnchangedOnEveryShowAndTouchesNoTab
   Form1().Edit1.SetText("ikinci.test");
   Form4().show();
   EXPECT_EQ(Double().log.back(), "Navigate ikinci.test");
-  EXPECT_EQ(Double().log.size(), 2u);
+  EXPECT_EQ(Double().log.size(), 4u);
   for (int tab = 1; tab <= 5; ++tab) {
     auto& control = dynamic_cast<browser::FakeBrowser&>(Form1().Browser(tab));
     EXPECT_TRUE(control.log.empty()) << tab;
   }
 }
 
-TEST_F(SaveWindowShow, InHiddenModeLoadsTheHiddenAddressWithoutTheProxy) {
+TEST_F(SaveWindowShow, InHiddenModeAsksThroughTheTabsProxyAndKeepsToIt) {
   Build(Engine::Double);
   app::TForm1& f = Form1();
   f.show();
@@ -102,8 +102,20 @@ TEST_F(SaveWindowShow, InHiddenModeLoadsTheHiddenAddressWithoutTheProxy) {
   f.Edit1.SetText("");
   ASSERT_TRUE(SpinUntil([&] { return f.Edit1.Text() == "gizli.test/sayfa"; }));
 
+  // The proxy chosen now is not the one the tab went through.
+  f.Edit3.SetText("0");
   Form4().show();
-  EXPECT_EQ(Double().log, std::vector<std::string>{"Navigate gizli.test/sayfa"});
+  const std::string prefix = "http://p2.test/cgi-bin/nph-proxy.cgi/000000A/http/";
+  EXPECT_EQ(Double().log, (std::vector<std::string>{"ConfineTo " + prefix, "Navigate " + prefix + "gizli.test/sayfa"}));
+
+  // Back in open mode through Go, the tab goes directly again, and so does the save window.
+  Form4().hide();
+  f.RadioButton1.Check();
+  f.Edit1.SetText("acik.test/Sayfa");
+  f.BitBtn3Click();
+  Form4().show();
+  EXPECT_EQ(Double().Confinement(), "");
+  EXPECT_EQ(Double().log.back(), "Navigate acik.test/Sayfa");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "EngineProgram.h"
 
+#include <memory>
+
 #include "framework/Application.h"
 
 namespace testing_support {
@@ -30,6 +32,26 @@ bool EngineProgram::Loaded(browser::WebBrowser& control, const std::string& url)
 void EngineProgram::RunScript(browser::WebBrowser& control, const std::string& script) {
   webkit_web_view_evaluate_javascript(View(control), script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
                                       nullptr);
+}
+
+bool EngineProgram::Answers(browser::WebBrowser& control) {
+  struct Answer {
+    bool value = false;
+    bool done = false;
+  };
+  auto answer = std::make_shared<Answer>();
+  // The callback holds the answer alive, for a reply that comes after the wait ended.
+  webkit_web_view_evaluate_javascript(
+      View(control), "1", -1, nullptr, nullptr, nullptr,
+      +[](GObject* view, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::shared_ptr<Answer>> held(static_cast<std::shared_ptr<Answer>*>(data));
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+        (*held)->value = value != nullptr;
+        (*held)->done = true;
+        if (value) g_object_unref(value);
+      },
+      new std::shared_ptr<Answer>(answer));
+  return SpinUntil([&] { return answer->done; }, std::chrono::seconds(20)) && answer->value;
 }
 
 }  // namespace testing_support

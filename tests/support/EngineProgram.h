@@ -33,6 +33,10 @@ class EngineProgram : public ::testing::Test {
   static bool Loaded(browser::WebBrowser& control, const std::string& url);
   // Runs a script in the control's page as if the page ran it itself.
   static void RunScript(browser::WebBrowser& control, const std::string& script);
+  // The answer to an empty script, which comes back through the control's web
+  // process after whatever that process sent before: it still runs, and the
+  // engine has handled what the page did so far. False when none comes.
+  static bool Answers(browser::WebBrowser& control);
 
   TempDrive drive;
   Recorders recorders;

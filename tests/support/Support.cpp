@@ -1,6 +1,8 @@
 #include "Support.h"
 
 #include <glib.h>
+#include <glibmm/main.h>
+#include <gtk/gtk.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -31,6 +33,31 @@ bool SpinUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 void SpinFor(std::chrono::milliseconds duration) {
   const gint64 deadline = g_get_monotonic_time() + duration.count() * 1000;
   SpinUntil([&] { return g_get_monotonic_time() >= deadline; }, duration + std::chrono::seconds(1));
+}
+
+bool SpinForTicks(std::chrono::milliseconds interval, int ticks) {
+  int ticked = 0;
+  sigc::connection timer = Glib::signal_timeout().connect(
+      [&] {
+        ++ticked;
+        return true;
+      },
+      static_cast<unsigned>(interval.count()));
+  const bool done = SpinUntil([&] { return ticked >= ticks; }, interval * ticks + std::chrono::seconds(30));
+  timer.disconnect();
+  return done;
+}
+
+bool SpinUntilLaidOut(Gtk::Widget& widget) {
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(widget.gobj());
+  if (!clock) return false;
+  bool drawn = false;
+  const gulong handler = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* flag) { *flag = true; }),
+                                                  &drawn);
+  gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_AFTER_PAINT);
+  const bool done = SpinUntil([&] { return drawn; });
+  g_signal_handler_disconnect(clock, handler);
+  return done;
 }
 
 fw::MsgResult RecordingDialogs::Show(const Glib::ustring& text, const Glib::ustring& caption,
@@ -94,12 +121,57 @@ TestServer::TestServer() {
 }
 
 TestServer::~TestServer() {
+  for (auto& [path, msg] : held_) {
+    g_signal_handlers_disconnect_by_func(msg, reinterpret_cast<gpointer>(&TestServer::OnHeldFinished), this);
+    g_object_unref(msg);
+  }
   soup_server_disconnect(server_);
   g_object_unref(server_);
 }
 
 void TestServer::Page(const std::string& path, const std::string& body, const std::string& content_type) {
   pages_[path] = Response{200, content_type, body};
+}
+
+void TestServer::Hold(const std::string& path, const std::string& head, std::size_t declared,
+                      const std::string& content_type) {
+  held_pages_[path] = HeldPage{head, content_type, declared};
+}
+
+void TestServer::Release(const std::string& path, const std::string& rest) {
+  auto [first, last] = held_.equal_range(path);
+  for (auto it = first; it != last; ++it) {
+    g_signal_handlers_disconnect_by_func(it->second, reinterpret_cast<gpointer>(&TestServer::OnHeldFinished), this);
+    SoupMessageBody* body = soup_server_message_get_response_body(it->second);
+    soup_message_body_append(body, SOUP_MEMORY_COPY, rest.data(), rest.size());
+    soup_message_body_complete(body);
+    soup_server_message_unpause(it->second);
+    g_object_unref(it->second);
+  }
+  held_.erase(first, last);
+}
+
+void TestServer::OnHeldFinished(SoupServerMessage* msg, gpointer data) {
+  // The client went away: there is nothing left to release to.
+  auto& held = static_cast<TestServer*>(data)->held_;
+  for (auto it = held.begin(); it != held.end(); ++it)
+    if (it->second == msg) {
+      g_object_unref(msg);
+      held.erase(it);
+      return;
+    }
+}
+
+void TestServer::Endless(const std::string& path, const std::string& chunk, const std::string& content_type) {
+  endless_[path] = {chunk, content_type};
+}
+
+void TestServer::OnWroteChunk(SoupServerMessage* msg, gpointer chunk) {
+  // The next piece goes in as soon as the last one is on its way: the body never ends.
+  const auto* text = static_cast<const std::string*>(chunk);
+  soup_message_body_append(soup_server_message_get_response_body(msg), SOUP_MEMORY_COPY, text->data(),
+                           text->size());
+  soup_server_message_unpause(msg);
 }
 
 std::string TestServer::HostPort() const { return "127.0.0.1:" + std::to_string(port_); }
@@ -112,6 +184,13 @@ int TestServer::Hits(const std::string& path) const {
   return n;
 }
 
+int TestServer::DirectHits() const {
+  int n = 0;
+  for (const auto& r : requests_)
+    if (r.via.empty()) ++n;
+  return n;
+}
+
 void TestServer::OnRequest(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
                            gpointer data) {
   auto* self = static_cast<TestServer*>(data);
@@ -119,8 +198,31 @@ void TestServer::OnRequest(SoupServer*, SoupServerMessage* msg, const char* path
   // The raw path, as the client sent it (still percent-encoded).
   const char* raw_path = g_uri_get_path(uri);
   const char* query = g_uri_get_query(uri);
-  Request request{raw_path ? raw_path : path, query ? query : ""};
+  const char* via = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Via");
+  Request request{raw_path ? raw_path : path, query ? query : "", via ? via : ""};
   self->requests_.push_back(request);
+  if (auto held = self->held_pages_.find(request.path); held != self->held_pages_.end()) {
+    soup_server_message_set_status(msg, 200, nullptr);
+    SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
+    soup_message_headers_set_content_type(headers, held->second.content_type.c_str(), nullptr);
+    soup_message_headers_set_content_length(headers, static_cast<goffset>(held->second.declared));
+    soup_message_body_append(soup_server_message_get_response_body(msg), SOUP_MEMORY_COPY,
+                             held->second.head.data(), held->second.head.size());
+    self->held_.emplace(request.path, SOUP_SERVER_MESSAGE(g_object_ref(msg)));
+    g_signal_connect(msg, "finished", G_CALLBACK(&TestServer::OnHeldFinished), self);
+    return;
+  }
+  if (auto endless = self->endless_.find(request.path); endless != self->endless_.end()) {
+    soup_server_message_set_status(msg, 200, nullptr);
+    SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
+    soup_message_headers_set_content_type(headers, endless->second.second.c_str(), nullptr);
+    soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
+    SoupMessageBody* body = soup_server_message_get_response_body(msg);
+    soup_message_body_set_accumulate(body, FALSE);
+    g_signal_connect(msg, "wrote-chunk", G_CALLBACK(&TestServer::OnWroteChunk), &endless->second.first);
+    soup_message_body_append(body, SOUP_MEMORY_COPY, endless->second.first.data(), endless->second.first.size());
+    return;
+  }
   Response response;
   auto it = self->pages_.find(request.path);
   if (it != self->pages_.end()) {

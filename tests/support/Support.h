@@ -2,6 +2,7 @@
 // Shared test helpers: bounded waits on the main loop, recorded dialogs and
 // shell, and a local HTTP server.
 #include <glibmm/ustring.h>
+#include <gtkmm/widget.h>
 #include <libsoup/soup.h>
 
 #include <chrono>
@@ -22,6 +23,15 @@ bool SpinUntil(const std::function<bool()>& done,
                std::chrono::milliseconds timeout = std::chrono::seconds(10));
 // Runs the main loop for `duration`.
 void SpinFor(std::chrono::milliseconds duration);
+// Runs the main loop until a timer of `interval` started now has ticked
+// `ticks` times: by then every timer of that interval or a shorter one that
+// is running has ticked too, however loaded the machine. What a check that a
+// stopped timer changes nothing waits for, instead of a fixed time.
+bool SpinForTicks(std::chrono::milliseconds interval, int ticks = 3);
+// Runs the main loop until the widget's window has drawn a frame begun after
+// the call: every size change asked for before it is laid out by then. What a
+// check of places and sizes after a change waits for.
+bool SpinUntilLaidOut(Gtk::Widget& widget);
 
 struct ShownDialog {
   Glib::ustring text;
@@ -110,6 +120,16 @@ class TestServer {
   // Answers every path that no page matches.
   void Fallback(Handler handler) { fallback_ = std::move(handler); }
 
+  // Serves `head` at `path` at once, announcing `declared` bytes in all, and
+  // holds the rest back until Release; a response never released stalls.
+  void Hold(const std::string& path, const std::string& head, std::size_t declared,
+            const std::string& content_type = "text/html; charset=utf-8");
+  // Sends `rest` to every request of `path` held so far and ends their responses.
+  void Release(const std::string& path, const std::string& rest);
+  // Serves a body at `path` that never ends: `chunk` again and again, as fast as the client takes it.
+  void Endless(const std::string& path, const std::string& chunk,
+               const std::string& content_type = "text/html; charset=utf-8");
+
   // "127.0.0.1:PORT"
   std::string HostPort() const;
   // "http://127.0.0.1:PORT" + path
@@ -118,16 +138,28 @@ class TestServer {
   struct Request {
     std::string path;
     std::string query;  // as sent, still encoded; empty when none
+    std::string via;    // the Via header a proxy adds; empty for a request sent directly
   };
   const std::vector<Request>& Requests() const { return requests_; }
   int Hits(const std::string& path) const;
+  // Requests that came straight from the engine, not through a proxy.
+  int DirectHits() const;
 
  private:
   static void OnRequest(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*,
                         gpointer self);
+  static void OnHeldFinished(SoupServerMessage* msg, gpointer self);
+  static void OnWroteChunk(SoupServerMessage* msg, gpointer chunk);
   SoupServer* server_ = nullptr;
   int port_ = 0;
   std::map<std::string, Response> pages_;
+  struct HeldPage {
+    std::string head, content_type;
+    std::size_t declared;
+  };
+  std::map<std::string, HeldPage> held_pages_;
+  std::multimap<std::string, SoupServerMessage*> held_;
+  std::map<std::string, std::pair<std::string, std::string>> endless_;  // path: chunk, type
   Handler fallback_;
   std::vector<Request> requests_;
 };

@@ -28,7 +28,7 @@ GdkWindow* InputWindow(Gtk::Widget& widget) {
   return window;
 }
 
-void Button(Gtk::Widget& widget, GdkEventType type) {
+void Button(Gtk::Widget& widget, GdkEventType type, guint button = 1) {
   GdkWindow* window = InputWindow(widget);
   GdkEvent* event = gdk_event_new(type);
   event->button.window = GDK_WINDOW(g_object_ref(window));
@@ -50,8 +50,8 @@ void Button(Gtk::Widget& widget, GdkEventType type) {
   gdk_window_get_root_coords(window, static_cast<int>(x), static_cast<int>(y), &rx, &ry);
   event->button.x_root = rx;
   event->button.y_root = ry;
-  event->button.button = 1;
-  event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+  event->button.button = button;
+  event->button.state = type == GDK_BUTTON_RELEASE && button == 1 ? GDK_BUTTON1_MASK : 0;
   gdk_event_set_device(event, Pointer());
   gdk_event_set_source_device(event, Pointer());
   gtk_main_do_event(event);
@@ -81,9 +81,9 @@ void KeyEvent(Gtk::Window& window, GdkEventType type, guint keyval, guint state)
 
 }  // namespace
 
-void Click(Gtk::Widget& widget) {
-  Button(widget, GDK_BUTTON_PRESS);
-  Button(widget, GDK_BUTTON_RELEASE);
+void Click(Gtk::Widget& widget, guint button) {
+  Button(widget, GDK_BUTTON_PRESS, button);
+  Button(widget, GDK_BUTTON_RELEASE, button);
 }
 
 void DoubleClick(Gtk::Widget& widget) {
@@ -103,6 +103,16 @@ void Type(Gtk::Window& window, const Glib::ustring& text) {
   for (gunichar c : text) Key(window, gdk_unicode_to_keyval(c));
 }
 
+void FocusIn(Gtk::Window& window) {
+  GdkEvent* event = gdk_event_new(GDK_FOCUS_CHANGE);
+  event->focus_change.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window.gobj()))));
+  event->focus_change.send_event = TRUE;
+  event->focus_change.in = TRUE;
+  gdk_event_set_device(event, Keyboard());
+  gtk_main_do_event(event);
+  gdk_event_free(event);
+}
+
 void SendDelete(Gtk::Window& window) {
   GdkEvent* event = gdk_event_new(GDK_DELETE);
   event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window.gobj()))));
@@ -117,8 +127,7 @@ void ShowAndWait(Gtk::Window& window) {
     Gtk::Widget* child = window.get_child();
     return window.get_mapped() && (!child || child->get_allocated_width() > 1);
   })) << "the window did not come up";
-  // Let pending resizes settle.
-  testing_support::SpinFor(std::chrono::milliseconds(50));
+  ASSERT_TRUE(testing_support::SpinUntilLaidOut(window)) << "the window drew no frame";
 }
 
 }  // namespace fwtest

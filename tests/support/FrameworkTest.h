@@ -21,8 +21,9 @@ class FrameworkTest : public ::testing::Test {
   testing_support::Recorders recorders;
 };
 
-// Press and release of button 1 in the middle of the widget's own input window.
-void Click(Gtk::Widget& widget);
+// Press and release of a mouse button (the first unless told) in the middle
+// of the widget's own input window.
+void Click(Gtk::Widget& widget, guint button = 1);
 // What the display server delivers for a double click: two presses with a
 // double-press event after the second, and two releases.
 void DoubleClick(Gtk::Widget& widget);
@@ -30,6 +31,9 @@ void DoubleClick(Gtk::Widget& widget);
 void Key(Gtk::Window& window, guint keyval, guint state = 0);
 // Each character of `text` as one key.
 void Type(Gtk::Window& window, const Glib::ustring& text);
+// What the window is told when it becomes the active window: other tests'
+// windows on the same display take the input focus at will.
+void FocusIn(Gtk::Window& window);
 // The window manager's close button.
 void SendDelete(Gtk::Window& window);
 // Shows the window and waits until it is mapped and its children have their sizes.

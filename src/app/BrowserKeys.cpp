@@ -1,0 +1,33 @@
+#include "app/BrowserKeys.h"
+
+namespace app {
+
+void AddBrowserKeys(fw::Shortcuts& keys, const BrowserBar& bar) {
+  using Order = fw::Shortcuts::Order;
+  // F5 and Ctrl+L are the browser's whatever the page does with them. So are
+  // Alt+Left and Alt+Right: the engine takes every arrow key that a page
+  // leaves as a scroll, and would never let them through.
+  keys.Add({"F5"}, bar.refresh, Order::BeforeFocus);
+  keys.Add({"<Control>r"}, bar.refresh);
+  keys.Add({"<Alt>Left"}, bar.back, Order::BeforeFocus);
+  keys.Add({"<Alt>Right"}, bar.forward, Order::BeforeFocus);
+  keys.AddMouseButton(8, bar.back);
+  keys.AddMouseButton(9, bar.forward);
+  fw::Edit& address = bar.address;
+  keys.Add({"<Control>l"}, [&address] { address.FocusAndSelectAll(); }, Order::BeforeFocus);
+  keys.Add({"F6", "<Alt>d"}, [&address] { address.FocusAndSelectAll(); });
+  // Ctrl+0 (no direction) goes back to 100 %.
+  auto zoom = [page = bar.page](int direction) {
+    return [page, direction] {
+      browser::WebBrowser& b = page();
+      b.SetZoomLevel(direction == 0 ? 1.0 : browser::NextZoomLevel(b.ZoomLevel(), direction));
+    };
+  };
+  keys.Add({"<Control>plus", "<Control>equal"}, zoom(+1));
+  keys.Add({"<Control>minus"}, zoom(-1));
+  keys.Add({"<Control>0"}, zoom(0));
+  FindBar& find = bar.find;
+  keys.Add({"<Control>f"}, [&find] { find.Open(); });
+}
+
+}  // namespace app

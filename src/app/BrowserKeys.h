@@ -1,0 +1,29 @@
+#pragma once
+// The keys of a browser's bar, the same in the main window and in the popup
+// windows: each runs the command of the button it stands for, as a click does.
+#include <gtkmm/button.h>
+
+#include <functional>
+
+#include "app/FindBar.h"
+#include "browser/WebBrowser.h"
+#include "framework/Controls.h"
+#include "framework/Shortcuts.h"
+
+namespace app {
+
+struct BrowserBar {
+  Gtk::Button& back;
+  Gtk::Button& forward;
+  Gtk::Button& refresh;
+  fw::Edit& address;
+  // The control the bar acts on at the moment of the key.
+  std::function<browser::WebBrowser&()> page;
+  FindBar& find;
+};
+
+// Back, forward, refresh, the address box, zoom and find; the window adds
+// its own keys for stop and close.
+void AddBrowserKeys(fw::Shortcuts& keys, const BrowserBar& bar);
+
+}  // namespace app

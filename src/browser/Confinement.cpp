@@ -1,0 +1,143 @@
+#include "browser/Confinement.h"
+
+#include <glibmm/main.h>
+#include <webkit2/webkit2.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace browser {
+
+void FilterUnref::operator()(WebKitUserContentFilter* filter) const noexcept {
+  if (filter) webkit_user_content_filter_unref(filter);
+}
+
+namespace {
+
+// Compiling a rule list takes milliseconds; the engine's process may be busy.
+constexpr unsigned kCompileTimeoutMs = 10000;
+
+// Link hints that make the engine look up or connect to a host before any
+// request, which the rule list does not see.
+constexpr const char* kHostHints[] = {"LinkDNSPrefetch", "LinkPreconnect", "LinkPreconnectEarlyHints",
+                                      "LinkPrefetch"};
+
+// The rule list's url-filter is a regular expression, written inside JSON.
+std::string RulesFor(const std::string& origin) {
+  std::string pattern = "^";
+  for (char c : origin) {
+    if (std::strchr(".*+?^$()[]{}|\\", c)) pattern += '\\';
+    pattern += c;
+  }
+  std::string json_pattern;
+  for (char c : pattern) {
+    if (c == '\\' || c == '"') json_pattern += '\\';
+    json_pattern += c;
+  }
+  return R"([{"trigger":{"url-filter":".*"},"action":{"type":"block"}},)"
+         R"({"trigger":{"url-filter":")" +
+         json_pattern + R"("},"action":{"type":"ignore-previous-rules"}}])";
+}
+
+// Shared with the callback, which may still arrive after the wait has given up.
+struct PendingFilter {
+  Glib::RefPtr<Glib::MainLoop> loop = Glib::MainLoop::create();
+  bool done = false;
+  FilterPtr filter;
+  std::string error;
+};
+
+void OnFilterSaved(GObject* store, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<std::shared_ptr<PendingFilter>> keep(static_cast<std::shared_ptr<PendingFilter>*>(data));
+  PendingFilter& pending = **keep;
+  GError* error = nullptr;
+  pending.filter.reset(
+      webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(store), result, &error));
+  if (error) {
+    pending.error = error->message;
+    g_error_free(error);
+  }
+  pending.done = true;
+  pending.loop->quit();
+}
+
+// Every setting of `shared` that can be written, and every feature as it stands there.
+WebKitSettings* CopyOf(WebKitSettings* shared) {
+  WebKitSettings* copy = webkit_settings_new();
+  guint count = 0;
+  GParamSpec** specs = g_object_class_list_properties(G_OBJECT_GET_CLASS(shared), &count);
+  for (guint i = 0; i < count; ++i) {
+    const GParamFlags flags = specs[i]->flags;
+    if ((flags & G_PARAM_READWRITE) != G_PARAM_READWRITE || (flags & (G_PARAM_CONSTRUCT_ONLY | G_PARAM_DEPRECATED)))
+      continue;
+    GValue value = G_VALUE_INIT;
+    g_value_init(&value, specs[i]->value_type);
+    g_object_get_property(G_OBJECT(shared), specs[i]->name, &value);
+    g_object_set_property(G_OBJECT(copy), specs[i]->name, &value);
+    g_value_unset(&value);
+  }
+  g_free(specs);
+  WebKitFeatureList* features = webkit_settings_get_all_features();
+  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features, i);
+    bool enabled = webkit_settings_get_feature_enabled(shared, feature);
+    for (const char* hint : kHostHints)
+      if (std::strcmp(webkit_feature_get_identifier(feature), hint) == 0) enabled = false;
+    webkit_settings_set_feature_enabled(copy, feature, enabled);
+  }
+  webkit_feature_list_unref(features);
+  return copy;
+}
+
+}  // namespace
+
+ConfinementRules::ConfinementRules(WebKitSettings* shared) : settings_(CopyOf(shared)) {
+  GError* error = nullptr;
+  char* folder = g_dir_make_tmp("ombrivo-rules-XXXXXX", &error);
+  if (!folder) {
+    const std::string message = error->message;
+    g_error_free(error);
+    throw Error("Kural klasörü açılamadı: " + message);
+  }
+  folder_ = folder;
+  g_free(folder);
+  store_.reset(webkit_user_content_filter_store_new(folder_.c_str()));
+}
+
+ConfinementRules::~ConfinementRules() {
+  // The compiled lists are of no use to another run.
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+WebKitUserContentFilter* ConfinementRules::FilterFor(const std::string& origin) {
+  if (auto it = filters_.find(origin); it != filters_.end()) return it->second.get();
+  std::unique_ptr<char, decltype(&g_free)> id(g_compute_checksum_for_string(G_CHECKSUM_SHA256, origin.c_str(), -1),
+                                              &g_free);
+  const std::string rules = RulesFor(origin);
+  std::unique_ptr<GBytes, decltype(&g_bytes_unref)> source(g_bytes_new(rules.data(), rules.size()), &g_bytes_unref);
+  auto pending = std::make_shared<PendingFilter>();
+  webkit_user_content_filter_store_save(store_.get(), id.get(), source.get(), nullptr, &OnFilterSaved,
+                                        new std::shared_ptr<PendingFilter>(pending));
+  // The page must not start before its rules are in place, so the caller waits here.
+  sigc::connection timer = Glib::signal_timeout().connect(
+      [&] {
+        pending->loop->quit();
+        return false;
+      },
+      kCompileTimeoutMs);
+  if (!pending->done) pending->loop->run();
+  timer.disconnect();
+  if (!pending->done) throw Error("Sayfa kuralları zamanında hazırlanamadı");
+  if (!pending->filter) throw Error("Sayfa kuralları hazırlanamadı: " + pending->error);
+  return (filters_[origin] = std::move(pending->filter)).get();
+}
+
+bool ConfinementRules::Allows(const std::string& origin, const char* uri) {
+  if (!uri) return false;
+  for (const char* local : {"about:", "data:", "blob:"})
+    if (g_str_has_prefix(uri, local)) return true;
+  return g_str_has_prefix(uri, origin.c_str());
+}
+
+}  // namespace browser

@@ -1,0 +1,49 @@
+#pragma once
+// What keeps a view's page to one origin: a content rule list that blocks
+// every other address, compiled once per origin for the whole session, and
+// settings that look up no host ahead of a request. Views keep to it through
+// WebKitBrowser::ConfineTo.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "browser/WebKitBrowser.h"
+
+typedef struct _WebKitUserContentFilter WebKitUserContentFilter;
+typedef struct _WebKitUserContentFilterStore WebKitUserContentFilterStore;
+
+namespace browser {
+
+// A rule list is a boxed type of its own, not a GObject.
+struct FilterUnref {
+  void operator()(WebKitUserContentFilter* filter) const noexcept;
+};
+using FilterPtr = std::unique_ptr<WebKitUserContentFilter, FilterUnref>;
+
+class ConfinementRules {
+ public:
+  // `shared` is the settings object of the session's other views.
+  explicit ConfinementRules(WebKitSettings* shared);
+  ~ConfinementRules();
+  ConfinementRules(const ConfinementRules&) = delete;
+  ConfinementRules& operator=(const ConfinementRules&) = delete;
+
+  // The rule list that lets through only addresses that begin with `origin`
+  // (as OriginOf writes it). Compiled at the first request for an origin,
+  // which waits for the engine's answer; raises browser::Error when it fails.
+  WebKitUserContentFilter* FilterFor(const std::string& origin);
+  // A copy of the shared settings with DNS prefetching and preconnecting off.
+  WebKitSettings* Settings() const { return settings_.get(); }
+
+  // Whether a page confined to `origin` may navigate to `uri`: addresses of
+  // the origin, and those that stay on this machine (about:, data:, blob:).
+  static bool Allows(const std::string& origin, const char* uri);
+
+ private:
+  std::string folder_;
+  GObjectPtr<WebKitUserContentFilterStore> store_;
+  GObjectPtr<WebKitSettings> settings_;
+  std::map<std::string, FilterPtr> filters_;
+};
+
+}  // namespace browser

@@ -1,0 +1,57 @@
+#include "browser/PageLoad.h"
+
+#include <webkit2/webkit2.h>
+
+namespace browser {
+
+void PageLoad::Changed(WebKitWebView* view, int load_event) {
+  switch (load_event) {
+    case WEBKIT_LOAD_STARTED:
+      loading_ = true;
+      real_load_ = navigation_decided_;
+      navigation_decided_ = false;
+      break;
+    case WEBKIT_LOAD_COMMITTED:
+      // An error page shown at the failed address commits too: the load stays failed while it is on show.
+      if (!real_load_) break;
+      failed_ = false;
+      if (WebKitWebResource* resource = webkit_web_view_get_main_resource(view))
+        document_.reset(WEBKIT_WEB_RESOURCE(g_object_ref(resource)));
+      else
+        document_.reset();
+      break;
+    case WEBKIT_LOAD_FINISHED:
+      loading_ = false;
+      if (waiting_) waiting_->quit();
+      break;
+  }
+}
+
+void PageLoad::Failed(int load_event, const GError* error) {
+  navigation_decided_ = false;
+  // A load given up before it committed leaves the page on show as it was.
+  const bool cancelled = g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+                         g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
+  if (cancelled && load_event != WEBKIT_LOAD_COMMITTED) return;
+  failed_ = true;
+}
+
+bool PageLoad::WaitForEnd(gint64 deadline) {
+  if (!loading_) return true;
+  const gint64 left_ms = (deadline - g_get_monotonic_time()) / 1000;
+  if (left_ms <= 0) return false;
+  auto loop = Glib::MainLoop::create();
+  waiting_ = loop;
+  sigc::connection timer = Glib::signal_timeout().connect(
+      [loop] {
+        loop->quit();
+        return false;
+      },
+      static_cast<unsigned>(left_ms));
+  loop->run();
+  timer.disconnect();
+  waiting_.reset();
+  return !loading_;
+}
+
+}  // namespace browser

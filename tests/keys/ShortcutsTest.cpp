@@ -1,0 +1,226 @@
+// Each key and mouse button of the windows, and what it runs, over the test
+// double: the handler a click would run, the tab shown, the zoom, the find bar.
+#include <gdk/gdkkeysyms.h>
+
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "FrameworkTest.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class ShortcutsTest : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    ShowMainWindow();
+    fwtest::ShowAndWait(Form1());
+  }
+
+  // Tab 1 shown and followed, logs empty, find bar closed, the focus on `focus`.
+  void Reset(Gtk::Widget& focus) {
+    app::TForm1& f = Form1();
+    f.PageControl1.SetActivePageIndex(0);
+    ASSERT_TRUE(testing_support::SpinUntil([&] { return f.Edit2.Text() == "1"; }));
+    f.FindBar1.hide();
+    for (int tab = 1; tab <= 5; ++tab) {
+      Tab(tab).log.clear();
+      Tab(tab).SetZoomLevel(1.0);
+      Tab(tab).log.clear();
+    }
+    f.Edit1.select_region(0, 0);
+    focus.grab_focus();
+    fwtest::FocusIn(f);
+  }
+
+  // What a key did to the main window, in words.
+  std::string Outcome() {
+    app::TForm1& f = Form1();
+    std::string out = "tab " + f.Edit2.Text().raw();
+    for (int tab = 1; tab <= 5; ++tab)
+      for (const std::string& entry : Tab(tab).log) out += ", " + std::to_string(tab) + ":" + entry;
+    if (f.get_focus() == &f.Edit1 && f.Edit1.SelLength() == static_cast<int>(f.Edit1.Text().size()))
+      out += ", address selected";
+    if (!f.SyncTimer(std::stoi(f.Edit2.Text().raw())).Enabled()) out += ", paused";
+    if (f.FindBar1.get_visible() && f.get_focus() == &f.FindBar1.Text) out += ", find bar";
+    return out;
+  }
+};
+
+TEST_F(ShortcutsTest, EachKeyOfTheMainWindowRunsItsCommand) {
+  struct Case {
+    const char* keys;
+    guint keyval;
+    guint state;
+    std::string outcome;
+  };
+  const guint ctrl = GDK_CONTROL_MASK, alt = GDK_MOD1_MASK, shift = GDK_SHIFT_MASK;
+  const std::vector<Case> cases = {
+      {"F5", GDK_KEY_F5, 0, "tab 1, 1:Refresh"},
+      {"Ctrl+R", GDK_KEY_r, ctrl, "tab 1, 1:Refresh"},
+      {"Alt+Left", GDK_KEY_Left, alt, "tab 1, 1:GoBack"},
+      {"Alt+Right", GDK_KEY_Right, alt, "tab 1, 1:GoForward"},
+      {"Escape", GDK_KEY_Escape, 0, "tab 1, 1:Stop"},
+      {"Ctrl+L", GDK_KEY_l, ctrl, "tab 1, address selected"},
+      {"F6", GDK_KEY_F6, 0, "tab 1, address selected"},
+      {"Alt+D", GDK_KEY_d, alt, "tab 1, address selected"},
+      {"Ctrl+Tab", GDK_KEY_Tab, ctrl, "tab 2"},
+      {"Ctrl+Shift+Tab", GDK_KEY_ISO_Left_Tab, ctrl | shift, "tab 5"},
+      {"Ctrl+Page Down", GDK_KEY_Page_Down, ctrl, "tab 2"},
+      {"Ctrl+Page Up", GDK_KEY_Page_Up, ctrl, "tab 5"},
+      {"Ctrl+1", GDK_KEY_1, ctrl, "tab 1"},
+      {"Ctrl+3", GDK_KEY_3, ctrl, "tab 3"},
+      {"Ctrl+5", GDK_KEY_5, ctrl, "tab 5"},
+      {"Ctrl+plus (Shift and =)", GDK_KEY_plus, ctrl | shift, "tab 1, 1:Zoom 110%"},
+      {"Ctrl+= ", GDK_KEY_equal, ctrl, "tab 1, 1:Zoom 110%"},
+      {"Ctrl+keypad plus", GDK_KEY_KP_Add, ctrl, "tab 1, 1:Zoom 110%"},
+      {"Ctrl+minus", GDK_KEY_minus, ctrl, "tab 1, 1:Zoom 90%"},
+      {"Ctrl+0", GDK_KEY_0, ctrl, "tab 1, 1:Zoom 100%"},
+      {"Ctrl+F", GDK_KEY_f, ctrl, "tab 1, 1:Find , find bar"},
+      {"F5 with Shift is no shortcut", GDK_KEY_F5, shift, "tab 1"},
+      {"R alone is no shortcut", GDK_KEY_r, 0, "tab 1"},
+  };
+  app::TForm1& f = Form1();
+  // From the tab strip and from the search box: no control in the window keeps these keys.
+  for (Gtk::Widget* focus : std::initializer_list<Gtk::Widget*>{&f.PageControl1, &f.Edit4}) {
+    for (const Case& c : cases) {
+      Reset(*focus);
+      fwtest::Key(f, c.keyval, c.state);
+      // A tab shown runs its step when it maps.
+      testing_support::SpinUntil([&] { return Outcome() == c.outcome; }, 2s);
+      EXPECT_EQ(Outcome(), c.outcome) << c.keys << " from " << G_OBJECT_TYPE_NAME(focus->gobj());
+    }
+  }
+  EXPECT_EQ(recorders.dialogs.size(), 0u) << "Back and Forward with no page say nothing";
+}
+
+TEST_F(ShortcutsTest, ATabShownByKeyIsFollowedAndTheOthersAreNot) {
+  app::TForm1& f = Form1();
+  Reset(f.PageControl1);
+  f.Edit1Click();  // tab 1 paused
+  fwtest::Key(f, GDK_KEY_4, GDK_CONTROL_MASK);
+  ASSERT_TRUE(testing_support::SpinUntil([&] { return f.Edit2.Text() == "4"; }));
+  for (int tab = 1; tab <= 5; ++tab) EXPECT_EQ(f.SyncTimer(tab).Enabled(), tab == 4) << tab;
+}
+
+TEST_F(ShortcutsTest, ZoomStepsAndEndsAtItsLimits) {
+  app::TForm1& f = Form1();
+  Reset(f.PageControl1);
+  for (int i = 0; i < 20; ++i) fwtest::Key(f, GDK_KEY_plus, GDK_CONTROL_MASK);
+  EXPECT_DOUBLE_EQ(Tab(1).ZoomLevel(), 3.0);
+  for (int i = 0; i < 20; ++i) fwtest::Key(f, GDK_KEY_minus, GDK_CONTROL_MASK);
+  EXPECT_DOUBLE_EQ(Tab(1).ZoomLevel(), 0.3);
+  EXPECT_DOUBLE_EQ(Tab(2).ZoomLevel(), 1.0) << "zoom belongs to the active tab's page";
+}
+
+TEST_F(ShortcutsTest, RefreshByKeyReportsItsErrorAsAClickDoes) {
+  app::TForm1& f = Form1();
+  Reset(f.PageControl1);
+  Tab(1).FailNext("Refresh", "Sayfa yenilenemedi");
+  fwtest::Key(f, GDK_KEY_F5);
+  ASSERT_EQ(recorders.dialogs.size(), 1u);
+  EXPECT_EQ(recorders.dialogs[0].text, "Sayfa yenilenemedi.");
+  EXPECT_EQ(recorders.dialogs[0].icon, fw::MsgIcon::Error);
+}
+
+TEST_F(ShortcutsTest, MouseSideButtonsGoBackAndForwardOverThePage) {
+  app::TForm1& f = Form1();
+  Reset(f.PageControl1);
+  fwtest::Click(Tab(1).Widget(), 8);
+  fwtest::Click(Tab(1).Widget(), 9);
+  fwtest::Click(Tab(1).Widget(), 1);
+  EXPECT_EQ(Tab(1).log, (std::vector<std::string>{"GoBack", "GoForward"}));
+}
+
+TEST_F(ShortcutsTest, TheFindBarSearchesTheActivePageAndEscapeClosesIt) {
+  app::TForm1& f = Form1();
+  Reset(f.PageControl1);
+  Tab(1).markup = "<p>Elma, armut, elma ve kiraz; bir elma daha.</p>";
+  fwtest::Key(f, GDK_KEY_f, GDK_CONTROL_MASK);
+  ASSERT_TRUE(f.FindBar1.get_visible());
+  fwtest::Type(f, "elma");
+  EXPECT_EQ(f.FindBar1.Matches.get_text(), "3 eşleşme");
+  fwtest::Key(f, GDK_KEY_Return);
+  fwtest::Click(f.FindBar1.Previous);
+  fwtest::Type(f, "x");
+  EXPECT_EQ(f.FindBar1.Matches.get_text(), "Bulunamadı");
+  fwtest::Key(f, GDK_KEY_Escape);
+  EXPECT_FALSE(f.FindBar1.get_visible());
+  EXPECT_EQ(Tab(1).log, (std::vector<std::string>{"Find ", "Find e", "Find el", "Find elm", "Find elma",
+                                                  "FindNext", "FindPrevious", "Find elmax", "EndFind"}))
+      << "Escape in the bar closes the bar and stops no load";
+}
+
+TEST_F(ShortcutsTest, PopupKeysRunItsOwnBarAndEscapeOrCtrlWHideIt) {
+  struct Case {
+    const char* keys;
+    guint keyval;
+    guint state;
+    std::string outcome;
+  };
+  const std::vector<Case> cases = {
+      {"F5", GDK_KEY_F5, 0, "Refresh"},
+      {"Ctrl+R", GDK_KEY_r, GDK_CONTROL_MASK, "Refresh"},
+      {"Alt+Left", GDK_KEY_Left, GDK_MOD1_MASK, "GoBack"},
+      {"Alt+Right", GDK_KEY_Right, GDK_MOD1_MASK, "GoForward"},
+      {"Ctrl+plus", GDK_KEY_plus, GDK_CONTROL_MASK, "Zoom 110%"},
+      {"Ctrl+minus", GDK_KEY_minus, GDK_CONTROL_MASK, "Zoom 90%"},
+      {"Ctrl+F", GDK_KEY_f, GDK_CONTROL_MASK, "Find , find bar"},
+      {"Ctrl+L", GDK_KEY_l, GDK_CONTROL_MASK, "address selected, timer on"},
+      {"Alt+D", GDK_KEY_d, GDK_MOD1_MASK, "address selected, timer on"},
+      {"Escape", GDK_KEY_Escape, 0, "hidden"},
+      {"Ctrl+W", GDK_KEY_w, GDK_CONTROL_MASK, "hidden"},
+  };
+  for (const Case& c : cases) {
+    browser::WebBrowser* control = app::TForm3::NewWindowFor(Form1(), context);
+    auto& popup = dynamic_cast<app::TForm3&>(*Form1().Owned().back());
+    auto& page = dynamic_cast<browser::FakeBrowser&>(*control);
+    fwtest::ShowAndWait(popup);
+    // The double's page takes no focus: the keys go to the window itself.
+    popup.unset_focus();
+    fwtest::FocusIn(popup);
+    fwtest::Key(popup, c.keyval, c.state);
+    std::string out;
+    for (const std::string& entry : page.log) out += (out.empty() ? "" : ", ") + entry;
+    auto add = [&](const std::string& what) { out += (out.empty() ? "" : ", ") + what; };
+    if (popup.FindBar1.get_visible() && popup.get_focus() == &popup.FindBar1.Text) add("find bar");
+    if (popup.get_focus() == &popup.Edit1 && popup.Edit1.SelLength() == static_cast<int>(popup.Edit1.Text().size()))
+      add(popup.Timer1.Enabled() ? "address selected, timer on" : "address selected, timer off");
+    if (!popup.get_visible()) add("hidden");
+    EXPECT_EQ(out, c.outcome) << c.keys;
+    popup.hide();
+  }
+}
+
+TEST_F(ShortcutsTest, EscapeClosesTheSearchWindowAndTheSaveWindowTakesTheKeyboard) {
+  app::TForm2& search = *context.Form2;
+  fwtest::ShowAndWait(search);
+  fwtest::FocusIn(search);
+  fwtest::Key(search, GDK_KEY_Escape);
+  EXPECT_FALSE(search.get_visible());
+
+  app::TForm4& save = *context.Form4;
+  fwtest::ShowAndWait(save);
+  fwtest::FocusIn(save);
+  std::vector<Gtk::Widget*> stops{save.get_focus()};
+  for (int i = 0; i < 3; ++i) {
+    fwtest::FocusIn(save);
+    fwtest::Key(save, GDK_KEY_Tab);
+    stops.push_back(save.get_focus());
+  }
+  EXPECT_EQ(stops, (std::vector<Gtk::Widget*>{&save.SpeedButton1, &save.SpeedButton2, &save.SpeedButton4,
+                                               &save.SpeedButton1}));
+  // Space on the HTML save: the page has not arrived, as the save says.
+  fwtest::Key(save, GDK_KEY_space);
+  ASSERT_TRUE(testing_support::SpinUntil([&] { return recorders.dialogs.size() == 1; }));
+  EXPECT_EQ(recorders.dialogs[0].text, "Döküman Yüklü Değil!");
+  EXPECT_TRUE(save.get_visible());
+  fwtest::FocusIn(save);
+  fwtest::Key(save, GDK_KEY_Escape);
+  EXPECT_FALSE(save.get_visible()) << "Escape runs Kapat";
+}
+
+}  // namespace
