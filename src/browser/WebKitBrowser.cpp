@@ -198,8 +198,12 @@ void WebKitBrowser::ConnectViewSignals() {
   g_signal_connect(view_, "load-changed", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadChanged>::Handle), this);
   g_signal_connect(view_, "load-failed", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadFailed>::Handle), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnDecidePolicy>::Handle), this);
+  g_signal_connect(view_, "script-dialog", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnScriptDialog>::Handle), this);
+  g_signal_connect(view_, "web-process-terminated",
+                   G_CALLBACK(&ViewSignal<&WebKitBrowser::OnWebProcessTerminated>::Handle), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLocationChanged>::Handle), this);
   g_signal_connect(view_, "notify::uri", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLocationChanged>::Handle), this);
+  g_signal_connect(view_, "notify::is-loading", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadingChanged>::Handle), this);
   g_signal_connect(webkit_web_view_get_find_controller(view_), "counted-matches",
                    G_CALLBACK(&ViewSignal<&WebKitBrowser::OnCountedMatches>::Handle), this);
 }
@@ -212,10 +216,23 @@ void WebKitBrowser::OnLocationChanged(GParamSpec*) {
   if (OnLocationChange) OnLocationChange();
 }
 
+void WebKitBrowser::OnLoadingChanged(GParamSpec*) { load_->LoadingChanged(webkit_web_view_is_loading(view_)); }
+
 void WebKitBrowser::OnLoadChanged(int load_event) {
   // A load that failed ends without committing.
   if (load_event == WEBKIT_LOAD_COMMITTED || load_event == WEBKIT_LOAD_FINISHED) SettledAtGate();
   load_->Changed(view_, load_event);
+  if (load_event != WEBKIT_LOAD_COMMITTED) return;
+  dialogs_.PageLoaded();
+  page_process_answers_ = true;
+}
+
+int WebKitBrowser::OnScriptDialog(WebKitScriptDialog* dialog) { return dialogs_.Arrived(view_, dialog); }
+
+void WebKitBrowser::OnWebProcessTerminated(int) {
+  page_process_answers_ = false;
+  // The engine leaves the dialog of a process that has gone on the view.
+  dialogs_.CloseShown();
 }
 
 int WebKitBrowser::OnLoadFailed(int load_event, char*, GError* error) {
@@ -290,6 +307,25 @@ void WebKitBrowser::Unconfine() {
   confinement_.clear();
 }
 
+void WebKitBrowser::Command(const std::function<void()>& act) {
+  WebKitWebView& view = EnsureView();
+  dialogs_.CloseShown();
+  if (!webkit_web_view_get_is_web_process_responsive(&view)) Restart();
+  const bool ask = page_process_answers_;
+  act();
+  // A process that is starting, or starting again, may take its time to answer.
+  if (ask)
+    watch_.Watch(&view, [this, act] {
+      Restart();
+      act();
+    });
+}
+
+void WebKitBrowser::Restart() {
+  webkit_web_view_terminate_web_process(view_);
+  dialogs_.CloseShown();
+}
+
 void WebKitBrowser::Navigate(const Glib::ustring& url) {
   UserStartsLoad();
   // The engine refuses an address without a scheme instead of guessing one.
@@ -300,8 +336,8 @@ void WebKitBrowser::Navigate(const Glib::ustring& url) {
 }
 
 void WebKitBrowser::StartLoad() {
-  const Glib::ustring address = *std::exchange(waiting_, std::nullopt);
-  webkit_web_view_load_uri(&EnsureView(), address.c_str());
+  const std::string address = std::exchange(waiting_, std::nullopt)->raw();
+  Command([this, address] { webkit_web_view_load_uri(view_, address.c_str()); });
 }
 
 void WebKitBrowser::DropWaitingLoad() {
@@ -315,25 +351,30 @@ void WebKitBrowser::GoBack() {
   // The windows count on the error to know there was nothing to go back to.
   if (!webkit_web_view_can_go_back(&EnsureView())) throw Error("Geri gidilecek sayfa yok");
   DropWaitingLoad();  // the later request wins, as it does over a load under way
-  UserStartsLoad();
-  webkit_web_view_go_back(view_);
+  GoTo(webkit_back_forward_list_get_back_item(webkit_web_view_get_back_forward_list(view_)));
 }
 
 void WebKitBrowser::GoForward() {
   if (!webkit_web_view_can_go_forward(&EnsureView())) throw Error("İleri gidilecek sayfa yok");
   DropWaitingLoad();
+  GoTo(webkit_back_forward_list_get_forward_item(webkit_web_view_get_back_forward_list(view_)));
+}
+
+void WebKitBrowser::GoTo(WebKitBackForwardListItem* item) {
   UserStartsLoad();
-  webkit_web_view_go_forward(view_);
+  // Named, not counted from the current page: given again after a restart, it still means the same page.
+  std::shared_ptr<WebKitBackForwardListItem> page(WEBKIT_BACK_FORWARD_LIST_ITEM(g_object_ref(item)), GObjectUnref());
+  Command([this, page] { webkit_web_view_go_to_back_forward_list_item(view_, page.get()); });
 }
 
 void WebKitBrowser::Refresh() {
   UserStartsLoad();
-  webkit_web_view_reload(&EnsureView());
+  Command([this] { webkit_web_view_reload(view_); });
 }
 
 void WebKitBrowser::Stop() {
   DropWaitingLoad();
-  webkit_web_view_stop_loading(&EnsureView());
+  Command([this] { webkit_web_view_stop_loading(view_); });
 }
 
 // The windows poll these every 10 ms: plain getters, no property machinery.

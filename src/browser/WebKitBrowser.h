@@ -8,6 +8,7 @@
 #include <string>
 
 #include "browser/PopupLimit.h"
+#include "browser/StuckPage.h"
 #include "browser/WebBrowser.h"
 
 typedef struct _WebKitWebContext WebKitWebContext;
@@ -19,6 +20,8 @@ typedef struct _WebKitWebResource WebKitWebResource;
 typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
 typedef struct _WebKitUserContentFilter WebKitUserContentFilter;
 typedef struct _GError GError;
+typedef struct _WebKitScriptDialog WebKitScriptDialog;
+typedef struct _WebKitBackForwardListItem WebKitBackForwardListItem;
 
 namespace browser {
 
@@ -98,7 +101,15 @@ class WebKitBrowser : public WebBrowser {
 
   GtkWidget* OnCreate(WebKitNavigationAction* action);
   void UserStartsLoad();
+  // Every command the user gives: acts within a second, whatever the page does.
+  void Command(const std::function<void()>& act);
+  void Restart();
+  void GoTo(WebKitBackForwardListItem* item);
+  int OnScriptDialog(WebKitScriptDialog* dialog);
+  // `reason` is a WebKitWebProcessTerminationReason.
+  void OnWebProcessTerminated(int reason);
   void OnLocationChanged(GParamSpec* property);
+  void OnLoadingChanged(GParamSpec* property);
   // `load_event` is a WebKitLoadEvent, an int to the C calling convention.
   void OnLoadChanged(int load_event);
   void OnCountedMatches(unsigned matches);
@@ -117,6 +128,10 @@ class WebKitBrowser : public WebBrowser {
   std::shared_ptr<PageLoad> load_;
   // What the page on show may still open without the user asking.
   PopupShare popups_ = FreshPopupShare();
+  ScriptDialogs dialogs_;
+  CommandWatch watch_;
+  // A page committed since the page process last started.
+  bool page_process_answers_ = false;
   // While confined: the address given, its origin and the rule list on the view.
   Glib::ustring confinement_;
   std::string origin_;

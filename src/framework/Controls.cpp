@@ -629,7 +629,14 @@ TabSheet::~TabSheet() {
   // its current page shows another, whose show event must not run on a form
   // that is half destroyed.
   ++pages_leaving;
-  if (auto* pages = dynamic_cast<Gtk::Notebook*>(get_parent())) pages->remove_page(*this);
+  if (auto* pages = dynamic_cast<Gtk::Notebook*>(get_parent())) {
+    // An assistive technology that listens asks a leaving page for its name,
+    // which GTK reads from the tab the page has just lost, with an assertion
+    // for every page; without tabs it does not look. Pages leave only when
+    // their form goes, so nobody sees the tabs go first.
+    pages->set_show_tabs(false);
+    pages->remove_page(*this);
+  }
   --pages_leaving;
 }
 

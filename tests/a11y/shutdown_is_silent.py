@@ -1,0 +1,98 @@
+#!/usr/bin/python3
+"""Closes the running program's main window as the window manager does, while
+an assistive technology listens to it, and checks that the program ends
+without a word on its standard error.
+
+Usage: shutdown_is_silent.py PROGRAM CLOSE_WINDOW
+
+PROGRAM takes its hosts on its command line (ombrivo_with_hosts) and finds
+them all at this script's page server, on a port of 127.0.0.1 the system hands
+out. It runs with a fresh HOME on an accessibility bus of this script's own;
+CLOSE_WINDOW sends the close request to its windows. Every wait is bounded.
+"""
+import http.server
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from main_window_bus import WAIT, Site, end, start_a11y_bus, wait_for
+
+
+def main():
+    program, close_window = sys.argv[1], sys.argv[2]
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Site)
+    host = f"127.0.0.1:{server.server_address[1]}"
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    home = tempfile.mkdtemp(prefix="ombrivo-shutdown-")
+    daemon = program_process = None
+    try:
+        daemon, address = start_a11y_bus(home)
+        os.environ["AT_SPI_BUS_ADDRESS"] = address
+        import pyatspi
+        from gi.repository import GLib
+
+        env = dict(os.environ, HOME=home, AT_SPI_BUS_ADDRESS=address)
+        env.pop("NO_AT_BRIDGE", None)
+        errors = open(os.path.join(home, "stderr"), "w+b")
+        program_process = subprocess.Popen(
+            [program, "--home=" + host, "--proxies=" + host, "--yahoo=" + host, "--google=" + host,
+             "--tr-search=" + host], env=env, stderr=errors)
+
+        def main_window():
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                app = desktop.getChildAtIndex(i)
+                if app is None or app.get_process_id() != program_process.pid:
+                    continue
+                for k in range(app.childCount):
+                    frame = app.getChildAtIndex(k)
+                    if frame is not None and frame.getRole() == pyatspi.ROLE_FRAME and frame.name.endswith("Ombrivo"):
+                        return frame
+            return None
+
+        wait_for("the main window on the accessibility bus", main_window)
+
+        # Listening makes the program tell the bus about every change, its
+        # windows' teardown included, as it does for a screen reader.
+        heard = []
+        for event in ("object:children-changed", "object:state-changed", "object:property-change", "window"):
+            pyatspi.Registry.registerEventListener(heard.append, event)
+
+        deadline = time.monotonic() + WAIT
+        state = {"closed": False}
+
+        def step():
+            if not state["closed"]:
+                state["closed"] = subprocess.run([close_window, str(program_process.pid)]).returncode == 0
+            if program_process.poll() is not None or time.monotonic() > deadline:
+                pyatspi.Registry.stop()
+                return False
+            return True
+
+        GLib.timeout_add(200, step)
+        pyatspi.Registry.start()
+
+        assert state["closed"], "no window of the program took the close request"
+        assert program_process.poll() is not None, f"the program still runs {WAIT} s after its main window was closed"
+        assert program_process.returncode == 0, f"the program ended with {program_process.returncode}"
+        assert heard, "the listener heard nothing: the program did not talk to the bus"
+        errors.seek(0)
+        written = errors.read().decode("utf-8", "replace")
+        assert written == "", "the program wrote on its standard error:\n" + written
+        print(f"closed; {len(heard)} events heard; nothing on standard error")
+    finally:
+        if program_process is not None:
+            end(program_process, "the program")
+        if daemon is not None:
+            end(daemon, "the accessibility bus")
+        server.shutdown()
+        server.server_close()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,181 @@
+// Pages that hold their tab: an alert in a loop, a script that never ends, a
+// body that never ends. The tab's commands act within a second all the same,
+// and the other tabs go on as they were.
+#include <gdk/gdk.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "ProgramFixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using reliability::Page;
+using testing_support::SpinUntil;
+
+// The engine's dialog widget inside a view, or null when none is on show.
+GtkWidget* ShownDialog(WebKitWebView* view) {
+  GtkWidget* found = nullptr;
+  gtk_container_forall(
+      GTK_CONTAINER(view),
+      [](GtkWidget* child, gpointer out) {
+        if (std::strcmp(G_OBJECT_TYPE_NAME(child), "WebKitScriptDialogImpl") == 0)
+          *static_cast<GtkWidget**>(out) = child;
+      },
+      &found);
+  return found;
+}
+
+// Escape on the dialog, as the user closes it.
+void PressEscape(GtkWidget* dialog) {
+  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+  event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(dialog)));
+  event->key.keyval = GDK_KEY_Escape;
+  event->key.time = GDK_CURRENT_TIME;
+  gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+  gtk_widget_event(dialog, event);
+  gdk_event_free(event);
+}
+
+enum class Stuck { AlertLoop, EndlessScript, EndlessBody };
+enum class Command { Go, Refresh, Back, Stop };
+
+struct Case {
+  const char* name;
+  Stuck stuck;
+  Command command;
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
+
+class StuckPageTest : public reliability::ProgramFixture, public ::testing::WithParamInterface<Case> {
+ protected:
+  static void OnTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer self) {
+    ++static_cast<StuckPageTest*>(self)->terminated[view];
+  }
+  std::map<WebKitWebView*, int> terminated;
+};
+
+TEST_P(StuckPageTest, TheCommandActsWithinTwoSecondsAndTheOtherTabGoesOn) {
+  const Case c = GetParam();
+  site.Page("/once", Page("Önce"));
+  site.Page("/diger", Page("Diğer"));
+  site.Page("/kurtar", Page("Kurtarıldı"));
+  site.Page("/donuyor", "");
+  site.Page("/uyari", Page("Uyarı", "setTimeout(function () { for (;;) alert('yine'); }, 0);"));
+  // The page asks the server before it loops, so the test knows the loop has begun.
+  site.Page("/sonsuz-betik", Page("Betik", "onload = function () { var x = new XMLHttpRequest(); "
+                                           "x.open('GET', '/donuyor', false); x.send(); for (;;) {} };"));
+  site.Endless("/sonsuz-govde", "<p>" + std::string(65536, 'g') + "</p>\n");
+  const std::string stuck_path = c.stuck == Stuck::AlertLoop       ? "/uyari"
+                                 : c.stuck == Stuck::EndlessScript ? "/sonsuz-betik"
+                                                                   : "/sonsuz-govde";
+  StartProgram();
+  app::TForm1& f = Form1();
+  ShowTab(2);
+  Go(site.Url("/diger"));
+  ASSERT_TRUE(SpinUntil([&] { return Loaded(f.Browser(2), site.Url("/diger")); }, 20s));
+  ShowTab(1);
+  Go(site.Url("/once"));
+  ASSERT_TRUE(SpinUntil([&] { return Loaded(f.Browser(1), site.Url("/once")); }, 20s));
+  for (int tab = 1; tab <= 5; ++tab)
+    g_signal_connect(View(f.Browser(tab)), "web-process-terminated", G_CALLBACK(&OnTerminated), this);
+
+  Go(site.Url(stuck_path));
+  WebKitWebView* stuck_view = View(f.Browser(1));
+  switch (c.stuck) {
+    case Stuck::AlertLoop:
+      ASSERT_TRUE(SpinUntil([&] { return ShownDialog(stuck_view) != nullptr; }, 20s));
+      break;
+    case Stuck::EndlessScript:
+      ASSERT_TRUE(SpinUntil([&] { return site.Hits("/donuyor") == 1; }, 20s));
+      break;
+    case Stuck::EndlessBody:
+      ASSERT_TRUE(SpinUntil([&] { return site.Hits("/sonsuz-govde") == 1 && webkit_web_view_is_loading(stuck_view); }, 20s));
+      break;
+  }
+
+  const int hits = site.Hits(stuck_path);
+  const gint64 given = g_get_monotonic_time();
+  switch (c.command) {
+    case Command::Go:
+      Go(site.Url("/kurtar"));
+      EXPECT_TRUE(SpinUntil([&] { return Loaded(f.Browser(1), site.Url("/kurtar")); }, 2s))
+          << f.Browser(1).LocationURL().raw();
+      break;
+    case Command::Refresh:
+      f.BitBtn5.Click();
+      EXPECT_TRUE(SpinUntil([&] { return site.Hits(stuck_path) == hits + 1; }, 2s));
+      break;
+    case Command::Back:
+      f.BitBtn1.Click();
+      EXPECT_TRUE(SpinUntil([&] { return Loaded(f.Browser(1), site.Url("/once")); }, 2s))
+          << f.Browser(1).LocationURL().raw();
+      break;
+    case Command::Stop:
+      f.BitBtn4.Click();
+      EXPECT_TRUE(SpinUntil([&] { return !webkit_web_view_is_loading(stuck_view); }, 2s));
+      break;
+  }
+  std::printf("%s: the command took effect after %lld ms\n", c.name,
+              static_cast<long long>((g_get_monotonic_time() - given) / 1000));
+  if (c.command != Command::Refresh) EXPECT_EQ(ShownDialog(stuck_view), nullptr);
+
+  // The other tab kept its page process and its page, which still runs script.
+  EXPECT_EQ(terminated.count(View(f.Browser(2))), 0u);
+  EXPECT_TRUE(Loaded(f.Browser(2), site.Url("/diger")));
+  RunScript(f.Browser(2), "document.title = 'Diğer hâlâ'");
+  EXPECT_TRUE(SpinUntil([&] { return f.Browser(2).LocationName() == "Diğer hâlâ"; }, 5s));
+  EXPECT_TRUE(recorders.dialogs.empty());
+  for (int tab = 1; tab <= 5; ++tab) g_signal_handlers_disconnect_by_data(View(f.Browser(tab)), this);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StuckPageTest,
+                         ::testing::Values(Case{"alert_loop_then_go", Stuck::AlertLoop, Command::Go},
+                                           Case{"endless_script_then_go", Stuck::EndlessScript, Command::Go},
+                                           Case{"endless_body_then_go", Stuck::EndlessBody, Command::Go},
+                                           Case{"endless_script_then_refresh", Stuck::EndlessScript, Command::Refresh},
+                                           Case{"alert_loop_then_back", Stuck::AlertLoop, Command::Back},
+                                           Case{"endless_body_then_stop", Stuck::EndlessBody, Command::Stop}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using DialogLoopTest = reliability::ProgramFixture;
+
+TEST_F(DialogLoopTest, AfterThreeQuickComebacksThePageLoadGetsItsDialogsAnsweredAtOnce) {
+  site.Page("/dongu", Page("Döngü", R"js(
+    setTimeout(function () {
+      for (var i = 0; i < 20; i++) alert('uyarı ' + i);
+      var answers = [confirm('emin misiniz?'), prompt('adınız?', 'varsayılan')];
+      document.title = 'Bitti ' + JSON.stringify(answers);
+    }, 0);)js"));
+  site.Page("/yeni", Page("Yeni", "setTimeout(function () { alert('yeni sayfa'); }, 0);"));
+  StartProgram();
+  app::TForm1& f = Form1();
+  Go(site.Url("/dongu"));
+  WebKitWebView* view = View(f.Browser(1));
+
+  // The user closes each dialog as soon as it is up, as long as more come.
+  int shown = 0;
+  while (shown < 10) {
+    if (!SpinUntil([&] { return ShownDialog(view) != nullptr || f.Browser(1).LocationName().raw().rfind("Bitti", 0) == 0; }, 10s))
+      break;
+    GtkWidget* dialog = ShownDialog(view);
+    if (!dialog) break;
+    ++shown;
+    PressEscape(dialog);
+    ASSERT_TRUE(SpinUntil([&] { return ShownDialog(view) != dialog; }, 5s)) << "Escape did not close dialog " << shown;
+  }
+  EXPECT_EQ(shown, 1 + browser::kDialogLoopRepeats - 1);
+  EXPECT_TRUE(SpinUntil([&] { return f.Browser(1).LocationName() == "Bitti [false,\"\"]"; }, 10s))
+      << f.Browser(1).LocationName().raw();
+
+  // A new page load shows its dialogs again.
+  Go(site.Url("/yeni"));
+  EXPECT_TRUE(SpinUntil([&] { return ShownDialog(view) != nullptr; }, 20s));
+  f.BitBtn4.Click();
+  EXPECT_EQ(ShownDialog(view), nullptr);
+}
+
+}  // namespace
