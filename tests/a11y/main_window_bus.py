@@ -68,6 +68,22 @@ def start_a11y_bus(folder):
     return daemon, address
 
 
+def serve_pages():
+    """The page server, on a port of 127.0.0.1 the system hands out, and its host."""
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Site)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"127.0.0.1:{server.server_address[1]}"
+
+
+def start_program(program, host, home, address, **popen):
+    """The program with every host at `host`, a fresh HOME and the accessibility bus at `address`."""
+    env = dict(os.environ, HOME=home, AT_SPI_BUS_ADDRESS=address)
+    env.pop("NO_AT_BRIDGE", None)
+    return subprocess.Popen(
+        [program, "--home=" + host, "--proxies=" + host, "--yahoo=" + host, "--google=" + host,
+         "--tr-search=" + host], env=env, **popen)
+
+
 def end(process, name):
     if process.poll() is None:
         process.send_signal(signal.SIGTERM)
@@ -91,10 +107,7 @@ def walk(node, depth=0):
 
 def main():
     program = sys.argv[1]
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Site)
-    port = server.server_address[1]
-    host = f"127.0.0.1:{port}"
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    server, host = serve_pages()
 
     home = tempfile.mkdtemp(prefix="ombrivo-a11y-")
     daemon = program_process = None
@@ -104,11 +117,7 @@ def main():
         os.environ["AT_SPI_BUS_ADDRESS"] = address
         import pyatspi
 
-        env = dict(os.environ, HOME=home, AT_SPI_BUS_ADDRESS=address)
-        env.pop("NO_AT_BRIDGE", None)
-        program_process = subprocess.Popen(
-            [program, "--home=" + host, "--proxies=" + host, "--yahoo=" + host, "--google=" + host,
-             "--tr-search=" + host], env=env)
+        program_process = start_program(program, host, home, address)
 
         def application():
             desktop = pyatspi.Registry.getDesktop(0)
@@ -154,7 +163,7 @@ def main():
 
         text = address_box.queryText()
         shown = text.getText(0, text.characterCount)
-        assert shown == f"http://127.0.0.1:{port}/", shown
+        assert shown == f"http://{host}/", shown
         print("found: Adres, Git and the tabs", expected_tabs)
 
         # The history list is a combo box whose value is the chosen item (the

@@ -106,18 +106,23 @@ TempDir::~TempDir() {
 TempDrive::TempDrive() : previous_(fw::DriveRoot()) { fw::SetDriveRoot(dir_.Path()); }
 TempDrive::~TempDrive() { fw::SetDriveRoot(previous_); }
 
-TestServer::TestServer() {
-  server_ = soup_server_new(nullptr, nullptr);
-  soup_server_add_handler(server_, nullptr, &TestServer::OnRequest, this, nullptr);
+int ListenLocal(SoupServer* server) {
   GError* error = nullptr;
-  if (!soup_server_listen_local(server_, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
+  if (!soup_server_listen_local(server, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
     std::string message = error->message;
     g_error_free(error);
     throw std::runtime_error("test server: " + message);
   }
-  GSList* uris = soup_server_get_uris(server_);
-  port_ = g_uri_get_port(static_cast<GUri*>(uris->data));
+  GSList* uris = soup_server_get_uris(server);
+  const int port = g_uri_get_port(static_cast<GUri*>(uris->data));
   g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+  return port;
+}
+
+TestServer::TestServer() {
+  server_ = soup_server_new(nullptr, nullptr);
+  soup_server_add_handler(server_, nullptr, &TestServer::OnRequest, this, nullptr);
+  port_ = ListenLocal(server_);
 }
 
 TestServer::~TestServer() {

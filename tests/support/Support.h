@@ -99,6 +99,9 @@ class TempDrive {
   std::string previous_;
 };
 
+// Starts `server` listening on 127.0.0.1 at a port the system hands out; returns the port.
+int ListenLocal(SoupServer* server);
+
 // A libsoup server on 127.0.0.1 at a free port, on the test's own main context.
 class TestServer {
  public:
