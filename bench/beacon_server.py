@@ -5,14 +5,15 @@ the system picks, so that two benchmarks on one machine never share one.
 A site serves its home page (/) and the welcome page (/ombrivo.htm); every
 page sends a beacon from its onload handler, and the arrival of each beacon
 is kept with its CLOCK_MONOTONIC time, so the driver can set it against the
-moment it started a program. The home page of the popup site opens
-POPUPS windows with window.open, each a page with a beacon of its own; the
-page /done.htm marks the end of a series of commands.
+moment it started a program. On the home page of the popup site each click
+opens a window with window.open (the program gives a page only a few
+windows it did not ask for), each a page with a beacon of its own; the page
+/done.htm marks the end of a series of commands.
 
 Run as a script it serves one site and writes "port N", then one line per
 beacon, "<seconds> <page>", flushed at once:
 
-    beacon_server.py [--popups N]
+    beacon_server.py [--popups]
 """
 import argparse
 import http.server
@@ -22,7 +23,7 @@ import time
 
 PAGE = """<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>{title}</title></head>
-<body><h1>{title}</h1><p>Ölçüm sayfası: {page}</p>
+<body style="height: 100vh; margin: 0"><h1>{title}</h1><p>Ölçüm sayfası: {page}</p>
 <script>{script}onload = () => fetch('/beacon?page={page}', {{cache: 'no-store'}});</script>
 </body></html>
 """
@@ -35,10 +36,10 @@ def page(title, name, script=""):
 class Site:
     """One site on its own port, serving from a thread of its own."""
 
-    def __init__(self, popups=0, on_beacon=None):
+    def __init__(self, popups=False, on_beacon=None):
         home = page("Ana Sayfa", "home")
         if popups:
-            opener = f"for (let i = 0; i < {popups}; ++i) window.open('/popup.htm?n=' + i);"
+            opener = "let n = 0; onclick = () => window.open('/popup.htm?n=' + n++);"
             home = page("Açılır Pencereler", "home", opener)
         self.pages = {
             "/": home,
@@ -111,7 +112,7 @@ class Site:
 
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("--popups", type=int, default=0)
+    p.add_argument("--popups", action="store_true")
     args = p.parse_args()
 
     def write(now, name):

@@ -7,9 +7,10 @@ by the server itself), with its own session bus and a fresh HOME, in an
 order that is turned round from one round to the next. Load times come from
 the beacons the local sites log with CLOCK_MONOTONIC, set against the moment
 the program was started; the 1-minute load average is kept with each round.
-Some rounds also run two cases of Ombrivo alone: fifty popups opened by a
-page (idle CPU of the user-interface process) and ten thousand Go commands
-(the user-interface process's memory per command).
+Some rounds also run two cases of Ombrivo alone: fifty popups opened by
+window.open from clicks in a page (idle CPU of the user-interface process)
+and ten thousand Go commands (the user-interface process's memory per
+command), both driven with xdotool.
 Called by compare.sh, which builds the programs.
 """
 import argparse
@@ -188,33 +189,57 @@ def wait_beacons(site, mark, count, program, timeout=LOAD_TIMEOUT, name=None):
     return seen
 
 
+def xdotool(env, *args):
+    return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True, timeout=600).stdout
+
+
+def main_window(env):
+    """Where the main window stands on the screen: (x, y), or None."""
+    window = xdotool(env, "search", "--sync", "--onlyvisible", "--name", "/ Ombrivo$").split()
+    if not window:
+        return None
+    geometry = xdotool(env, "getwindowgeometry", "--shell", window[0])
+    where = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+    return int(where["X"]), int(where["Y"])
+
+
+def open_popups(env, site, program, count):
+    """Clicks `count` times into tab 1's page, each click opening a popup.
+    True once every popup has loaded its page."""
+    where = main_window(env)
+    if not where:
+        return False
+    mark = site.mark()
+    # Left of where the popups come up (centred, 937 px wide) and below the top panel.
+    xdotool(env, "mousemove", str(where[0] + 20), str(where[1] + 300))
+    for _ in range(count):
+        xdotool(env, "click", "1")
+    return len(wait_beacons(site, mark, count, program, timeout=120, name="popup")) >= count
+
+
 def go_commands(env, site, program, count):
     """Clicks into the address box of the main window and presses Enter
     `count` times, then sends /done.htm; the history list holds one entry
     per command. True once the program has carried them all out."""
-    def xdotool(*args):
-        return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True,
-                              timeout=600).stdout
-    window = xdotool("search", "--sync", "--onlyvisible", "--name", "Ombrivo").split()
-    if not window:
+    where = main_window(env)
+    if not where:
         return False
-    geometry = xdotool("getwindowgeometry", "--shell", window[0])
-    where = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
     # The address box: 137 to 769 px across the top panel, 1 to 33 px down.
-    xdotool("mousemove", str(int(where["X"]) + 400), str(int(where["Y"]) + 16), "click", "1")
-    xdotool("key", "--delay", "0", "--repeat", str(count), "Return")
+    xdotool(env, "mousemove", str(where[0] + 400), str(where[1] + 16), "click", "1")
+    xdotool(env, "key", "--delay", "0", "--repeat", str(count), "Return")
     mark = site.mark()
-    xdotool("key", "ctrl+a")
-    xdotool("type", "--delay", "0", f"{site.host}/done.htm")
-    xdotool("key", "Return")
+    xdotool(env, "key", "ctrl+a")
+    xdotool(env, "type", "--delay", "0", f"{site.host}/done.htm")
+    xdotool(env, "key", "Return")
     return bool(wait_beacons(site, mark, 1, program, timeout=600, name="done"))
 
 
-def run_once(argv, expect, site, args, work, measure, go=0):
+def run_once(argv, expect, site, args, work, measure, go=0, popups=0):
     """Starts argv in a fresh session, waits for `expect` beacons and takes
-    the measurements named in `measure` ("idle", "mem", "ui-idle"); with `go`,
-    carries out that many Go commands and measures the user-interface
-    process's memory per command. Returns a dict (None where it failed)."""
+    the measurements named in `measure` ("idle", "mem", "ui-idle"); with
+    `popups`, opens that many popups first; with `go`, carries out that many
+    Go commands and measures the user-interface process's memory per
+    command. Returns a dict (None where it failed)."""
     scratch = tempfile.mkdtemp(prefix="run-", dir=work)
     home = os.path.join(scratch, "home")
     runtime = os.path.join(scratch, "runtime")
@@ -266,6 +291,12 @@ def run_once(argv, expect, site, args, work, measure, go=0):
             result["b"] = seen[4][0] - t0
         program.remember()
 
+        if popups:
+            if not open_popups(env, site, program, popups):
+                sys.stderr.write(f"  not all {popups} popups came up\n")
+                return result
+            seen = site.since(offset)
+            program.remember()
         time.sleep(max(0.0, seen[-1][0] + args.settle - time.monotonic()))
         if "mem" in measure:
             result["pss"], result["anon"] = pss_mib(program.proc.pid)
@@ -421,28 +452,28 @@ def main():
     signal.signal(signal.SIGHUP, stop)
 
     site = beacon_server.Site()
-    popup_site = beacon_server.Site(popups=POPUPS)
+    popup_site = beacon_server.Site(popups=True)
     home, welcome = site.url + "/", site.url + "/ombrivo.htm"
     ombrivo = [os.path.abspath(args.ombrivo)]
     minimal = os.path.abspath(args.minimal)
-    # name: argv, beacons to wait for, site, what to measure, Go commands
+    # name: argv, beacons to wait for, site, what to measure, Go commands, popups
     programs = {
-        "ombrivo": (ombrivo + [f"--home={site.host}"], 5, site, {"idle", "mem"}, 0),
-        "one": ([minimal, home], 1, site, {"idle", "mem"}, 0),
-        "five": ([minimal, home] + [welcome] * 4, 5, site, {"idle", "mem"}, 0),
+        "ombrivo": (ombrivo + [f"--home={site.host}"], 5, site, {"idle", "mem"}, 0, 0),
+        "one": ([minimal, home], 1, site, {"idle", "mem"}, 0, 0),
+        "five": ([minimal, home] + [welcome] * 4, 5, site, {"idle", "mem"}, 0, 0),
     }
     if args.surf and args.surf != "none":
-        programs["surf"] = ([args.surf, home], 1, site, {"idle", "mem"}, 0)
+        programs["surf"] = ([args.surf, home], 1, site, {"idle", "mem"}, 0, 0)
     cases = {
-        "popups": (ombrivo + [f"--home={popup_site.host}"], 5 + POPUPS, popup_site, {"ui-idle"}, 0),
-        "history": (ombrivo + [f"--home={site.host}"], 5, site, set(), GO_COMMANDS),
+        "popups": (ombrivo + [f"--home={popup_site.host}"], 5, popup_site, {"ui-idle"}, 0, POPUPS),
+        "history": (ombrivo + [f"--home={site.host}"], 5, site, set(), GO_COMMANDS, 0),
     }
     if args.only:
         order = [args.only]
     else:
         order = list(programs)
-    if "history" in order and not shutil.which("xdotool"):
-        sys.exit("the Go command case needs xdotool")
+    if {"history", "popups"} & set(order) and not shutil.which("xdotool"):
+        sys.exit("the popup and the Go command cases need xdotool")
     work = tempfile.mkdtemp(prefix="ombrivo-compare-")
     results = {}
     loads = []
@@ -451,7 +482,7 @@ def main():
         # Unmeasured: the first start of the engine reads its libraries from disk.
         print("warm-up run of each program", flush=True)
         for name in order:
-            argv, expect, where, _, _ = {**programs, **cases}[name]
+            argv, expect, where, _, _, _ = {**programs, **cases}[name]
             run_once(argv, expect, where, argparse.Namespace(settle=0, idle_seconds=0, hold=0, threads=0), work, set())
         for n in range(1, args.rounds + 1):
             load = os.getloadavg()[0]
@@ -464,8 +495,8 @@ def main():
             if not args.only and n <= args.case_rounds and shutil.which("xdotool"):
                 this_round = this_round + ["popups", "history"]
             for name in this_round:
-                argv, expect, where, measure, go = {**programs, **cases}[name]
-                r = run_once(argv, expect, where, args, work, measure, go)
+                argv, expect, where, measure, go, popups = {**programs, **cases}[name]
+                r = run_once(argv, expect, where, args, work, measure, go, popups)
                 results.setdefault("ombrivo_case" if name in cases else name, []).append(r)
                 print(f"  {name:8} a={fmt(r['a'])} s  b={fmt(r['b'])} s  cpu={fmt(r['cpu'])} %  "
                       f"pss={fmt(r['pss'])} MiB  anon={fmt(r['anon'])} MiB"
