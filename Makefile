@@ -20,12 +20,12 @@ run: build
 test: build
 	bash scripts/with-display.sh dbus-run-session -- ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The side-by-side comparison starts its own Xvfb for every run; BENCH_ROUNDS
-# sets its rounds (7).
+# The idle CPU and the side-by-side comparison start their own Xvfb for every
+# run; BENCH_ROUNDS sets the comparison's rounds (9).
 bench: build
 	WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1 bash scripts/with-display.sh $(BUILD)/bench/ombrivo_bench
-	BUILD=$(BUILD) bash scripts/with-display.sh bash bench/idle-cpu.sh
-	BENCH_BUILD=$(BUILD) ROUNDS=$(or $(BENCH_ROUNDS),7) bash bench/compare.sh
+	BUILD=$(BUILD) bash bench/idle-cpu.sh
+	BENCH_BUILD=$(BUILD) ROUNDS=$(or $(BENCH_ROUNDS),9) bash bench/compare.sh
 
 # The .deb lands in $(BUILD)/, named ombrivo_<version>_<arch>.deb.
 package: build

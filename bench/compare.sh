@@ -1,21 +1,21 @@
 #!/usr/bin/env bash
 # Ombrivo side by side with the least this stack can do: a window with one
-# engine view, and one with five views loading at once (bench/minimal.c).
-# Runs both against a local site (the program as ombrivo_with_hosts of the
-# build in BENCH_BUILD, build/ by default), runs them in turn (ROUNDS rounds, each
-# run on its own Xvfb with a fresh HOME) and prints medians, ranges and the
-# per-round ratios against the targets.
+# engine view, and one with five views loading at once (bench/minimal.c),
+# and with surf as a peer. Runs the program as ombrivo_with_hosts of the
+# build in BENCH_BUILD (build/ by default) against local sites, in ROUNDS
+# rounds (9) of alternating order, each run on its own Xvfb with a fresh
+# HOME, and prints medians, ranges, the per-round ratios against the targets
+# and the load average the rounds ran under.
 #
-#   ROUNDS=7 bash bench/compare.sh
-# Extra arguments go to bench/compare_runs.py (e.g. --settle 8, --hold 30).
+#   ROUNDS=9 bash bench/compare.sh
+# Extra arguments go to bench/compare_runs.py (e.g. --settle 8, --hold 30, --surf none).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-rounds=${ROUNDS:-7}
+rounds=${ROUNDS:-9}
 build=${BENCH_BUILD:-build}
 
 work=$(mktemp -d -t ombrivo-bench.XXXXXX)
-server_pid=
 driver_pid=
 cleanup() {
   # The driver ends the programs it started before it goes.
@@ -23,27 +23,14 @@ cleanup() {
     kill -TERM "$driver_pid" 2>/dev/null || true
     wait "$driver_pid" 2>/dev/null || true
   fi
-  if [ -n "$server_pid" ]; then
-    kill "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-python3 bench/beacon_server.py 0 > "$work/beacons" 2> "$work/server.log" &
-server_pid=$!
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/^port //p' "$work/beacons")
-  [ -n "$port" ] && break
-  kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.log" >&2; exit 1; }
-  sleep 0.05
-done
-[ -n "$port" ] || { echo "the local site did not start" >&2; exit 1; }
-echo "local site on 127.0.0.1:$port"
+# The peer browser and the tool that types the Go commands.
+bash scripts/deps.sh surf xdotool
 
 echo "building ombrivo_with_hosts in $build"
 if [ ! -f "$build/CMakeCache.txt" ]; then
@@ -61,6 +48,6 @@ cc -std=c11 $flags -Wall -Wextra -Wno-deprecated-declarations -o "$work/minimal"
 
 # In the background so that a signal reaches the trap at once, not after the runs.
 python3 bench/compare_runs.py --ombrivo "$build/tests/ombrivo_with_hosts" --minimal "$work/minimal" \
-  --beacons "$work/beacons" --port "$port" --rounds "$rounds" "$@" &
+  --rounds "$rounds" "$@" &
 driver_pid=$!
 wait "$driver_pid"

@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
-"""Runs Ombrivo and the minimal engine program in turn and prints the table.
+"""Runs Ombrivo, the minimal engine program and surf in turn and prints the table.
 
-Each round runs Ombrivo (A), the one-view program (B1) and the five-view
-program (B5), each on its own Xvfb, with its own session bus and a fresh
-HOME. Load times come from the beacons the local site logs with
-CLOCK_MONOTONIC, set against the moment the program was started.
-Called by compare.sh, which builds the programs and starts the site.
+Each round runs Ombrivo (A), the one-view program (B1), the five-view
+program (B5) and, when it is installed, surf, each on its own Xvfb (numbered
+by the server itself), with its own session bus and a fresh HOME, in an
+order that is turned round from one round to the next. Load times come from
+the beacons the local sites log with CLOCK_MONOTONIC, set against the moment
+the program was started; the 1-minute load average is kept with each round.
+Some rounds also run two cases of Ombrivo alone: fifty popups opened by
+window.open from clicks in a page (idle CPU of the user-interface process)
+and ten thousand Go commands (the user-interface process's memory per
+command), both driven with xdotool.
+Called by compare.sh, which builds the programs.
 """
 import argparse
 import os
+import re
 import shutil
 import signal
 import statistics
@@ -17,7 +24,13 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import beacon_server  # noqa: E402
+
 LOAD_TIMEOUT = 60.0
+BUSY_LOAD = 3.0
+POPUPS = 50
+GO_COMMANDS = 10000
 
 
 # ------------------------------------------------------------ process trees
@@ -91,12 +104,12 @@ class Started:
 
 # ------------------------------------------------------------ measurements
 
-def cpu_ns(root):
-    """On-CPU nanoseconds per thread of the tree, from schedstat (exact,
-    where utime/stime are sampled at the tick and over-count a process that
-    wakes every 10 ms)."""
+def cpu_ns(root, whole_tree=True):
+    """On-CPU nanoseconds per thread of the tree (or of the root process
+    alone), from schedstat (exact, where utime/stime are sampled at the tick
+    and over-count a process that wakes every 10 ms)."""
     threads = {}
-    for pid, started in tree(root):
+    for pid, started in (tree(root) if whole_tree else [(root, start_time(root))]):
         try:
             tids = os.listdir(f"/proc/{pid}/task")
         except OSError:
@@ -110,17 +123,32 @@ def cpu_ns(root):
     return threads
 
 
-def idle_cpu_percent(root, seconds):
-    before = cpu_ns(root)
+def thread_name(pid, tid):
+    names = []
+    for path in (f"/proc/{pid}/comm", f"/proc/{pid}/task/{tid}/comm"):
+        try:
+            with open(path) as f:
+                names.append(f.read().strip())
+        except OSError:
+            names.append("?")
+    return "/".join(names)
+
+
+def idle_cpu_percent(root, seconds, whole_tree=True, threads=0):
+    """Idle CPU over `seconds`; with `threads`, prints that many of the
+    busiest threads, to tell what wakes up."""
+    before = cpu_ns(root, whole_tree)
     time.sleep(seconds)
-    after = cpu_ns(root)
-    used = sum(ns - before[t] for t, ns in after.items() if t in before)
-    return used / 1e9 / seconds * 100
+    after = cpu_ns(root, whole_tree)
+    used = {t: ns - before[t] for t, ns in after.items() if t in before}
+    for (pid, _, tid), ns in sorted(used.items(), key=lambda kv: -kv[1])[:threads]:
+        print(f"    {thread_name(pid, tid):40} {ns / 1e6:8.2f} ms")
+    return sum(used.values()) / 1e9 / seconds * 100
 
 
-def pss_mib(root):
+def pss_kib(pids):
     pss = anon = 0
-    for pid, _ in tree(root):
+    for pid in pids:
         try:
             with open(f"/proc/{pid}/smaps_rollup") as f:
                 for line in f:
@@ -131,28 +159,15 @@ def pss_mib(root):
                         anon += int(rest.split()[0])
         except (OSError, ValueError):
             pass
+    return pss, anon
+
+
+def pss_mib(root):
+    pss, anon = pss_kib([pid for pid, _ in tree(root)])
     return pss / 1024, anon / 1024
 
 
 # ------------------------------------------------------------ one run
-
-class Beacons:
-    def __init__(self, path):
-        self.path = path
-
-    def mark(self):
-        return os.path.getsize(self.path)
-
-    def since(self, offset):
-        with open(self.path) as f:
-            f.seek(offset)
-            lines = f.read().splitlines()
-        out = []
-        for line in lines:
-            stamp, _, page = line.partition(" ")
-            out.append((float(stamp), page))
-        return out
-
 
 def read_line(stream, timeout):
     """First line a just-started server prints, or None if it says nothing."""
@@ -161,16 +176,77 @@ def read_line(stream, timeout):
     return stream.readline().decode().strip() if ready else None
 
 
-def run_once(argv, expect, beacons, args, work, measure_idle, measure_mem):
+def wait_beacons(site, mark, count, program, timeout=LOAD_TIMEOUT, name=None):
+    """The beacons since `mark` once `count` have come (of page `name`, if
+    given), or what came before the bound or the program's end."""
+    t0 = time.monotonic()
+    seen = []
+    while time.monotonic() - t0 < timeout and program.alive():
+        seen = site.since(mark)
+        if len([b for b in seen if name is None or b[1] == name]) >= count:
+            break
+        time.sleep(0.01)
+    return seen
+
+
+def xdotool(env, *args):
+    return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True, timeout=600).stdout
+
+
+def main_window(env):
+    """Where the main window stands on the screen: (x, y), or None."""
+    window = xdotool(env, "search", "--sync", "--onlyvisible", "--name", "/ Ombrivo$").split()
+    if not window:
+        return None
+    geometry = xdotool(env, "getwindowgeometry", "--shell", window[0])
+    where = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+    return int(where["X"]), int(where["Y"])
+
+
+def open_popups(env, site, program, count):
+    """Clicks `count` times into tab 1's page, each click opening a popup.
+    True once every popup has loaded its page."""
+    where = main_window(env)
+    if not where:
+        return False
+    mark = site.mark()
+    # Left of where the popups come up (centred, 937 px wide) and below the top panel.
+    xdotool(env, "mousemove", str(where[0] + 20), str(where[1] + 300))
+    for _ in range(count):
+        xdotool(env, "click", "1")
+    return len(wait_beacons(site, mark, count, program, timeout=120, name="popup")) >= count
+
+
+def go_commands(env, site, program, count):
+    """Clicks into the address box of the main window and presses Enter
+    `count` times, then sends /done.htm; the history list holds one entry
+    per command. True once the program has carried them all out."""
+    where = main_window(env)
+    if not where:
+        return False
+    # The address box: 137 to 769 px across the top panel, 1 to 33 px down.
+    xdotool(env, "mousemove", str(where[0] + 400), str(where[1] + 16), "click", "1")
+    xdotool(env, "key", "--delay", "0", "--repeat", str(count), "Return")
+    mark = site.mark()
+    xdotool(env, "key", "ctrl+a")
+    xdotool(env, "type", "--delay", "0", f"{site.host}/done.htm")
+    xdotool(env, "key", "Return")
+    return bool(wait_beacons(site, mark, 1, program, timeout=600, name="done"))
+
+
+def run_once(argv, expect, site, args, work, measure, go=0, popups=0):
     """Starts argv in a fresh session, waits for `expect` beacons and takes
-    the measurements; returns a dict (None values where it failed)."""
+    the measurements named in `measure` ("idle", "mem", "ui-idle"); with
+    `popups`, opens that many popups first; with `go`, carries out that many
+    Go commands and measures the user-interface process's memory per
+    command. Returns a dict (None where it failed)."""
     scratch = tempfile.mkdtemp(prefix="run-", dir=work)
     home = os.path.join(scratch, "home")
     runtime = os.path.join(scratch, "runtime")
     os.makedirs(home)
     os.makedirs(runtime, mode=0o700)
     started = []
-    result = {"a": None, "b": None, "cpu": None, "pss": None, "anon": None}
+    result = {"a": None, "b": None, "cpu": None, "pss": None, "anon": None, "ui_cpu": None, "per_go": None}
     try:
         read_fd, write_fd = os.pipe()
         xvfb = Started(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
@@ -186,7 +262,7 @@ def run_once(argv, expect, beacons, args, work, measure_idle, measure_mem):
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("XDG_", "DBUS_", "WAYLAND_", "WEBKIT_", "GDK_", "GTK_"))}
         env.update(HOME=home, XDG_RUNTIME_DIR=runtime, DISPLAY=":" + display, GDK_BACKEND="x11",
-                   # Both programs alike without an assistive technology.
+                   # All programs alike without an assistive technology.
                    NO_AT_BRIDGE="1")
         bus = Started(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                       env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
@@ -197,16 +273,11 @@ def run_once(argv, expect, beacons, args, work, measure_idle, measure_mem):
         env["DBUS_SESSION_BUS_ADDRESS"] = address
 
         with open(os.path.join(scratch, "log"), "wb") as log:
-            offset = beacons.mark()
+            offset = site.mark()
             t0 = time.monotonic()
             program = Started(argv, env=env, stdout=log, stderr=subprocess.STDOUT, cwd=home)
         started.append(program)
-        seen = []
-        while time.monotonic() - t0 < LOAD_TIMEOUT and program.alive():
-            seen = beacons.since(offset)
-            if len(seen) >= expect:
-                break
-            time.sleep(0.01)
+        seen = wait_beacons(site, offset, expect, program)
         if len(seen) < expect:
             sys.stderr.write(f"  {os.path.basename(argv[0])}: {len(seen)} of {expect} pages loaded"
                              f"{'' if program.alive() else ' (it ended)'}; its output:\n")
@@ -220,11 +291,28 @@ def run_once(argv, expect, beacons, args, work, measure_idle, measure_mem):
             result["b"] = seen[4][0] - t0
         program.remember()
 
+        if popups:
+            if not open_popups(env, site, program, popups):
+                sys.stderr.write(f"  not all {popups} popups came up\n")
+                return result
+            seen = site.since(offset)
+            program.remember()
         time.sleep(max(0.0, seen[-1][0] + args.settle - time.monotonic()))
-        if measure_mem:
+        if "mem" in measure:
             result["pss"], result["anon"] = pss_mib(program.proc.pid)
-        if measure_idle:
-            result["cpu"] = idle_cpu_percent(program.proc.pid, args.idle_seconds)
+        if "idle" in measure:
+            result["cpu"] = idle_cpu_percent(program.proc.pid, args.idle_seconds, threads=args.threads)
+        if "ui-idle" in measure:
+            result["ui_cpu"] = idle_cpu_percent(program.proc.pid, args.idle_seconds, whole_tree=False,
+                                                threads=args.threads)
+        if go:
+            _, before = pss_kib([program.proc.pid])
+            if go_commands(env, site, program, go):
+                time.sleep(args.settle)
+                _, after = pss_kib([program.proc.pid])
+                result["per_go"] = (after - before) / (go + 1)
+            else:
+                sys.stderr.write("  the Go commands did not all arrive\n")
         if args.hold:
             print(f"  holding {argv[0]} (pid {program.proc.pid}, display :{display}) "
                   f"for {args.hold:g} s", flush=True)
@@ -267,38 +355,60 @@ def diff(x, y):
     return x - y
 
 
-def table(rounds, one, five):
+NAMES = {"one": "one-view", "five": "five-view", "surf": "surf"}
+
+
+def table(results, loads):
     rows = []
+    verdicts = {}
 
-    def col(runs, key):
-        return [r[key] for r in runs]
+    def col(name, key):
+        return [r[key] for r in results.get(name, [])]
 
-    def add(label, key, other, other_name, limit, additive=False):
-        a, b = col(rounds, key), col(other, key)
+    def add(goal, label, key, peer, limit, additive=False):
+        other = NAMES[peer]
+        a, b = col("ombrivo", key), col(peer, key)
         r = paired(a, b, ratio)
         d = paired(a, b, diff)
         if limit is None:
             verdict, target = None, "(for comparison)"
         elif additive:
             verdict = None if d is None else d <= limit
-            target = f"≤ {other_name} + {limit:g}"
+            target = f"≤ {other} + {limit:g}"
         else:
             verdict = None if r is None else r <= limit
-            target = f"≤ {limit:g} × {other_name}"
-        rows.append([label, spread(a), other_name + " " + spread(b),
+            target = f"≤ {limit:g} × {other}"
+        if goal:
+            verdicts.setdefault(goal, []).append(verdict)
+        rows.append([label, spread(a), other + " " + spread(b),
                      "—" if r is None else f"{r:.3f}", "—" if d is None else f"{d:+.3f}",
                      target, "" if limit is None else {None: "n/a", True: "PASS", False: "MISS"}[verdict]])
 
-    add("(a) start → tab 1 onload, s", "a", one, "one-view", 1.1)
-    add("(b) start → 5th tab onload, s", "b", five, "five-view", 1.1)
-    add("(c) idle CPU, % of one core", "cpu", one, "one-view", 0.2, additive=True)
-    add("(d) PSS, MiB", "pss", five, "five-view", 1.15)
-    add("(d) anonymous PSS, MiB", "anon", five, "five-view", 1.15)
-    add("    idle CPU, % of one core", "cpu", five, "five-view", None)
-    add("    PSS, MiB", "pss", one, "one-view", None)
-    add("    anonymous PSS, MiB", "anon", one, "one-view", None)
+    def alone(goal, label, key, limit, unit_limit):
+        a = col("ombrivo_case", key)
+        values = [v for v in a if v is not None]
+        verdict = None if not values or limit is None else statistics.median(values) <= limit
+        if goal:
+            verdicts.setdefault(goal, []).append(verdict)
+        rows.append([label, spread(a), "", "", "", unit_limit,
+                     "" if limit is None else {None: "n/a", True: "PASS", False: "MISS"}[verdict]])
 
-    head = ["metric", "Ombrivo median [min–max]", "minimal median [min–max]",
+    add("a", "(a) start → tab 1 onload, s", "a", "one", 1.03)
+    if "surf" in results:
+        add("a", "(a) start → tab 1 onload, s", "a", "surf", 1.0)
+    add("b", "(b) start → 5th tab onload, s", "b", "five", 1.25)
+    add("c", "(c) idle CPU, % of one core", "cpu", "one", 0.05, additive=True)
+    alone("c", f"(c) idle CPU of the UI process, {POPUPS} popups, %", "ui_cpu", 0.3, "≤ 0.3")
+    add("d", "(d) anonymous PSS, MiB", "anon", "five", 1.05)
+    add(None, "    PSS, MiB", "pss", "five", None)
+    add(None, "    idle CPU, % of one core", "cpu", "five", None)
+    if "surf" in results:
+        add(None, "    idle CPU, % of one core", "cpu", "surf", None)
+        add(None, "    anonymous PSS, MiB", "anon", "surf", None)
+    add(None, "    anonymous PSS, MiB", "anon", "one", None)
+    alone(None, f"    UI memory per Go command ({GO_COMMANDS}), KiB", "per_go", None, "(for comparison)")
+
+    head = ["metric", "Ombrivo median [min–max]", "other median [min–max]",
             "ratio", "diff", "target", ""]
     widths = [max(len(str(row[i])) for row in rows + [head]) for i in range(len(head))]
     line = lambda row: "  ".join(str(c).ljust(w) for c, w in zip(row, widths)).rstrip()
@@ -306,23 +416,33 @@ def table(rounds, one, five):
     print(line(["-" * w for w in widths]))
     for row in rows:
         print(line(row))
-    print("ratio and diff: median over the rounds of Ombrivo / minimal and Ombrivo − minimal, "
+    print("ratio and diff: median over the rounds of Ombrivo / other and Ombrivo − other, "
           "each pair from the same round")
+    busy = [l for l in loads if l > BUSY_LOAD]
+    print(f"1-minute load average over the rounds: median {statistics.median(loads):.2f}, "
+          f"range {min(loads):.2f}–{max(loads):.2f}; {len(busy)} of {len(loads)} rounds above {BUSY_LOAD:g}")
+    for goal in "abcd":
+        v = verdicts.get(goal, [])
+        met = "met" if v and all(x is True for x in v) else ("not measured" if all(x is None for x in v) else "NOT met")
+        print(f"goal ({goal}): {met}")
 
 
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--ombrivo", required=True)
     p.add_argument("--minimal", required=True)
-    p.add_argument("--beacons", required=True)
-    p.add_argument("--port", type=int, required=True)
-    p.add_argument("--rounds", type=int, default=7)
+    p.add_argument("--surf", default=shutil.which("surf"), help="the peer browser (surf URL); none to leave it out")
+    p.add_argument("--rounds", type=int, default=9)
+    p.add_argument("--case-rounds", type=int, default=3,
+                   help="rounds that also run the popup and the Go command cases")
     p.add_argument("--settle", type=float, default=5.0,
                    help="seconds after the last beacon before measuring")
     p.add_argument("--idle-seconds", type=float, default=10.0)
     p.add_argument("--hold", type=float, default=0.0,
                    help="keep each program running this long after measuring (for perf)")
-    p.add_argument("--only", choices=["ombrivo", "one", "five"], help="run one program only")
+    p.add_argument("--threads", type=int, default=0, help="print the busiest threads of each idle measurement")
+    p.add_argument("--only", choices=["ombrivo", "one", "five", "surf", "popups", "history"],
+                   help="run one program or case only")
     args = p.parse_args()
 
     # A signal ends the runs through the same clean-up as an error.
@@ -331,43 +451,68 @@ def main():
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGHUP, stop)
 
-    args.ombrivo, args.minimal = os.path.abspath(args.ombrivo), os.path.abspath(args.minimal)
-    site = f"http://127.0.0.1:{args.port}"
-    home, welcome = site + "/", site + "/ombrivo.htm"
+    site = beacon_server.Site()
+    popup_site = beacon_server.Site(popups=True)
+    home, welcome = site.url + "/", site.url + "/ombrivo.htm"
+    ombrivo = [os.path.abspath(args.ombrivo)]
+    minimal = os.path.abspath(args.minimal)
+    # name: argv, beacons to wait for, site, what to measure, Go commands, popups
     programs = {
-        "ombrivo": ([args.ombrivo, f"--home=127.0.0.1:{args.port}"], 5, True, True),
-        "one": ([args.minimal, home], 1, True, True),
-        "five": ([args.minimal, home] + [welcome] * 4, 5, True, True),
+        "ombrivo": (ombrivo + [f"--home={site.host}"], 5, site, {"idle", "mem"}, 0, 0),
+        "one": ([minimal, home], 1, site, {"idle", "mem"}, 0, 0),
+        "five": ([minimal, home] + [welcome] * 4, 5, site, {"idle", "mem"}, 0, 0),
     }
-    order = [args.only] if args.only else ["ombrivo", "one", "five"]
-    beacons = Beacons(args.beacons)
+    if args.surf and args.surf != "none":
+        programs["surf"] = ([args.surf, home], 1, site, {"idle", "mem"}, 0, 0)
+    cases = {
+        "popups": (ombrivo + [f"--home={popup_site.host}"], 5, popup_site, {"ui-idle"}, 0, POPUPS),
+        "history": (ombrivo + [f"--home={site.host}"], 5, site, set(), GO_COMMANDS, 0),
+    }
+    if args.only:
+        order = [args.only]
+    else:
+        order = list(programs)
+    if {"history", "popups"} & set(order) and not shutil.which("xdotool"):
+        sys.exit("the popup and the Go command cases need xdotool")
     work = tempfile.mkdtemp(prefix="ombrivo-compare-")
-    results = {name: [] for name in programs}
+    results = {}
+    loads = []
+    fmt = lambda v, f=".3f": "—" if v is None else format(v, f)
     try:
         # Unmeasured: the first start of the engine reads its libraries from disk.
         print("warm-up run of each program", flush=True)
         for name in order:
-            argv, expect, _, _ = programs[name]
-            run_once(argv, expect, beacons, argparse.Namespace(settle=0, idle_seconds=0, hold=0),
-                     work, False, False)
+            argv, expect, where, _, _, _ = {**programs, **cases}[name]
+            run_once(argv, expect, where, argparse.Namespace(settle=0, idle_seconds=0, hold=0, threads=0), work, set())
         for n in range(1, args.rounds + 1):
-            for name in order:
-                argv, expect, idle, mem = programs[name]
-                r = run_once(argv, expect, beacons, args, work, idle, mem)
-                results[name].append(r)
-                fmt = lambda v: "—" if v is None else f"{v:.3f}"
-                print(f"round {n}/{args.rounds} {name:8} a={fmt(r['a'])} s  b={fmt(r['b'])} s  "
-                      f"cpu={fmt(r['cpu'])} %  pss={fmt(r['pss'])} MiB  anon={fmt(r['anon'])} MiB",
-                      flush=True)
+            load = os.getloadavg()[0]
+            loads.append(load)
+            warning = f"  WARNING: load average above {BUSY_LOAD:g}, the figures of this round are noisy" \
+                if load > BUSY_LOAD else ""
+            print(f"round {n}/{args.rounds}, load average {load:.2f}{warning}", flush=True)
+            # Turned round every round, so that no program always follows the same one.
+            this_round = order if n % 2 else order[::-1]
+            if not args.only and n <= args.case_rounds and shutil.which("xdotool"):
+                this_round = this_round + ["popups", "history"]
+            for name in this_round:
+                argv, expect, where, measure, go, popups = {**programs, **cases}[name]
+                r = run_once(argv, expect, where, args, work, measure, go, popups)
+                results.setdefault("ombrivo_case" if name in cases else name, []).append(r)
+                print(f"  {name:8} a={fmt(r['a'])} s  b={fmt(r['b'])} s  cpu={fmt(r['cpu'])} %  "
+                      f"pss={fmt(r['pss'])} MiB  anon={fmt(r['anon'])} MiB"
+                      + (f"  ui-cpu={fmt(r['ui_cpu'])} %" if "ui-idle" in measure else "")
+                      + (f"  per-go={fmt(r['per_go'], '.2f')} KiB" if go else ""), flush=True)
     except KeyboardInterrupt:
         print("interrupted", file=sys.stderr)
         return 130
     finally:
         shutil.rmtree(work, ignore_errors=True)
+        site.close()
+        popup_site.close()
     if args.only:
         return 0
     print()
-    table(results["ombrivo"], results["one"], results["five"])
+    table(results, loads)
     failed = sum(r["a"] is None for rs in results.values() for r in rs)
     if failed:
         print(f"{failed} run(s) failed to load and were left out")

@@ -1,7 +1,8 @@
 /* Preloaded into a program under measurement: writes to stderr the
- * CLOCK_MONOTONIC time at which the dynamic loader handed over (about the
- * start of main) and that of the program's first call of
- * webkit_web_view_load_uri, so a profile can be cut at those two points.
+ * CLOCK_MONOTONIC times at which the dynamic loader handed over (about the
+ * start of main), the program first called webkit_web_view_load_uri, it
+ * called it the fifth time, and its first window went on the screen
+ * (gdk_window_show), so a profile can be cut at those points.
  *
  *   LD_PRELOAD=first_load_probe.so PROBE_PROGRAM=name program ...
  *
@@ -35,7 +36,17 @@ __attribute__((constructor)) static void loaded(void) {
 void webkit_web_view_load_uri(void* view, const char* uri) {
   static int seen = 0;
   static void (*real)(void*, const char*) = NULL;
-  if (measured && !seen++) fprintf(stderr, "probe first-load-uri %.6f %s\n", now(), uri);
+  ++seen;
+  if (measured && seen == 1) fprintf(stderr, "probe first-load-uri %.6f %s\n", now(), uri);
+  if (measured && seen == 5) fprintf(stderr, "probe fifth-load-uri %.6f %s\n", now(), uri);
   if (!real) real = (void (*)(void*, const char*))dlsym(RTLD_NEXT, "webkit_web_view_load_uri");
   real(view, uri);
+}
+
+void gdk_window_show(void* window) {
+  static int seen = 0;
+  static void (*real)(void*) = NULL;
+  if (measured && !seen++) fprintf(stderr, "probe first-window-shown %.6f\n", now());
+  if (!real) real = (void (*)(void*))dlsym(RTLD_NEXT, "gdk_window_show");
+  real(window);
 }

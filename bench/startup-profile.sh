@@ -5,13 +5,15 @@
 # and prints the two moments and the thread's profile between them.
 #
 #   bash bench/startup-profile.sh [RUNS]
-# RUNS (3) starts give the timestamps; the profile is that of the last one
+# PROGRAM names another build of ombrivo_with_hosts to measure.
+# RUNS (5) starts give the timestamps; the last one runs under perf, for the profile
 # (KEEP=path keeps its perf.data).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-runs=${1:-3}
+runs=${1:-5}
 build=${BENCH_BUILD:-build}
+program_path=${PROGRAM:-$build/tests/ombrivo_with_hosts}
 work=$(mktemp -d -t ombrivo-profile.XXXXXX)
 pids=()
 cleanup() {
@@ -26,7 +28,7 @@ command -v perf > /dev/null || bash scripts/deps.sh linux-perf
 cmake --build "$build" -j 6 --target ombrivo_with_hosts > /dev/null
 cc -shared -fPIC -O2 -o "$work/probe.so" bench/first_load_probe.c -ldl
 
-python3 bench/beacon_server.py 0 > "$work/beacons" 2> /dev/null &
+python3 bench/beacon_server.py > "$work/beacons" 2> /dev/null &
 pids+=($!)
 for _ in $(seq 100); do grep -q '^port ' "$work/beacons" && break; sleep 0.05; done
 port=$(sed -n 's/^port //p' "$work/beacons")
@@ -39,23 +41,33 @@ export DISPLAY=":$display" NO_AT_BRIDGE=1
 
 for run in $(seq "$runs"); do
   mkdir -p "$work/home$run"
-  before=$(grep -c ' home$' "$work/beacons" || true)
-  HOME="$work/home$run" perf record -q -k CLOCK_MONOTONIC -F 2999 --call-graph dwarf,65528 -o "$work/perf.data" -- \
-    env LD_PRELOAD="$work/probe.so" PROBE_PROGRAM=ombrivo_with_hosts "$build/tests/ombrivo_with_hosts" "--home=127.0.0.1:$port" \
+  before=$(grep -c ' \(home\|welcome\)$' "$work/beacons" || true)
+  # Only the last run is profiled: the others give the times as a user meets them.
+  profile=()
+  [ "$run" -eq "$runs" ] && profile=(perf record -q -k CLOCK_MONOTONIC -F 2999 --call-graph dwarf,65528
+                                     -o "$work/perf.data" --)
+  HOME="$work/home$run" "${profile[@]}" \
+    env LD_PRELOAD="$work/probe.so" PROBE_PROGRAM=ombrivo_with_hosts "$program_path" "--home=127.0.0.1:$port" \
     2> "$work/err$run" &
   perf_pid=$!
   pids+=("$perf_pid")
   for _ in $(seq 600); do
-    [ "$(grep -c ' home$' "$work/beacons" || true)" -gt "$before" ] && break
+    # All five pages have loaded.
+    [ "$(grep -c ' \(home\|welcome\)$' "$work/beacons" || true)" -ge $((before + 5)) ] && break
     sleep 0.05
   done
-  program=$(pgrep -P "$perf_pid" | head -1)
+  program=$perf_pid
+  [ "$run" -eq "$runs" ] && program=$(pgrep -P "$perf_pid" | head -1)
   kill "$program" 2>/dev/null || true
   wait "$perf_pid" 2>/dev/null || true
-  main=$(sed -n 's/^probe main //p' "$work/err$run")
-  first=$(sed -n 's/^probe first-load-uri \([0-9.]*\).*/\1/p' "$work/err$run")
-  printf 'run %d: main → first load_uri %.1f ms  (load average %s)\n' "$run" \
-    "$(echo "($first - $main) * 1000" | bc -l)" "$(cut -d' ' -f1 /proc/loadavg)"
+  err="$work/err$run"
+  main=$(sed -n 's/^probe main //p' "$err")
+  first=$(sed -n 's/^probe first-load-uri \([0-9.]*\).*/\1/p' "$err")
+  fifth=$(sed -n 's/^probe fifth-load-uri \([0-9.]*\).*/\1/p' "$err")
+  shown=$(sed -n 's/^probe first-window-shown //p' "$err")
+  ms() { [ -n "$1" ] && printf '%.1f ms' "$(echo "($1 - $main) * 1000" | bc -l)" || printf '—'; }
+  printf 'run %d: from main: first load_uri %s, fifth load_uri %s, window on screen %s  (load average %s)\n' \
+    "$run" "$(ms "$first")" "$(ms "$fifth")" "$(ms "$shown")" "$(cut -d' ' -f1 /proc/loadavg)"
 done
 
 # The user-interface thread is the one whose id is the process's.

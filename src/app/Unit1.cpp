@@ -157,9 +157,14 @@ void TForm1::BindEvents() {
 
   // Keys: the bar's commands, Stop, and the tabs through the page control,
   // which runs the shown tab's step as a click on it does.
-  AddBrowserKeys(Keys(), {BitBtn1, BitBtn2, BitBtn5, Edit1,
-                          [this]() -> browser::WebBrowser& { return Browser(ActiveTab()); }, FindBar1});
-  Keys().Add({"Escape"}, BitBtn4);
+  AddBrowserKeys(Keys(), {*this, BitBtn1, BitBtn2, BitBtn5, Edit1,
+                          [this]() -> browser::WebBrowser& { return Browser(ActiveTab()); }, FindBar1,
+                          [this] { BitBtn4.clicked(); }});
+  // The save options button takes no focus: Ctrl+S is the keyboard's way to
+  // the save window, as to a desktop browser's saving; Ctrl+Q closes the
+  // window as its close box does, for a desktop without a window manager's keys.
+  Keys().Add({"<Control>s"}, SpeedButton1);
+  Keys().Add({"<Control>q"}, [this] { Close(); });
   // The engine scrolls with Page Up and Down whatever the modifiers: the
   // window takes them first.
   Keys().Add({"<Control>Tab"}, [this] { PageControl1.SelectNextPage(+1); });

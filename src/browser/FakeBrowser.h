@@ -33,6 +33,7 @@ class FakeBrowser : public WebBrowser {
   void FindNext() override;
   void FindPrevious() override;
   void EndFind() override;
+  bool EditingText() const override { return editing_text; }
 
   void ConfineTo(const Glib::ustring& address) override;
   void Unconfine() override;
@@ -79,6 +80,8 @@ class FakeBrowser : public WebBrowser {
   // What LoadProgress reads; SetProgress tells the windows, as the engine does.
   double progress = 0;
   void SetProgress(double fraction);
+  // The page's caret is in a field.
+  bool editing_text = false;
 
   // Tells the windows that `title` or `url` changed, as the engine does.
   void Changed();

@@ -76,6 +76,10 @@ class WebBrowser {
   virtual void FindPrevious() = 0;
   // Takes the marks off the page.
   virtual void EndFind() = 0;
+
+  // True while the page's caret is in one of its fields or other editable
+  // text, where keys such as Escape are the field's.
+  virtual bool EditingText() const = 0;
   std::function<void(int matches)> OnMatchesCounted;
   // Keeps every request of the page, and of the windows it opens, to the
   // origin (scheme, host and port) of `address`: other requests fail quietly,

@@ -218,6 +218,7 @@ void WebKitBrowser::ConnectViewSignals() {
                    G_CALLBACK(&ViewSignal<&WebKitBrowser::OnProgressChanged>::Handle), this);
   g_signal_connect(view_, "notify::is-loading", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnProgressChanged>::Handle),
                    this);
+  g_signal_connect(view_, "notify::is-loading", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadingChanged>::Handle), this);
   g_signal_connect(webkit_web_view_get_find_controller(view_), "counted-matches",
                    G_CALLBACK(&ViewSignal<&WebKitBrowser::OnCountedMatches>::Handle), this);
 }
@@ -229,6 +230,8 @@ void WebKitBrowser::OnCountedMatches(unsigned matches) {
 void WebKitBrowser::OnLocationChanged(GParamSpec*) {
   if (OnLocationChange) OnLocationChange();
 }
+
+void WebKitBrowser::OnLoadingChanged(GParamSpec*) { load_->LoadingChanged(webkit_web_view_is_loading(view_)); }
 
 void WebKitBrowser::OnLoadChanged(int load_event) {
   // A load that failed ends without committing.
@@ -473,6 +476,12 @@ void WebKitBrowser::FindPrevious() {
 
 void WebKitBrowser::EndFind() {
   if (view_) webkit_find_controller_search_finish(webkit_web_view_get_find_controller(view_));
+}
+
+bool WebKitBrowser::EditingText() const {
+  // The engine tells whether the caret is in editable text only by what it
+  // offers: pasting is offered exactly there, whatever the clipboard holds.
+  return view_ && webkit_editor_state_is_paste_available(webkit_web_view_get_editor_state(view_));
 }
 
 std::unique_ptr<Document> WebKitBrowser::GetDocument() {

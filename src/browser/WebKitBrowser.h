@@ -98,6 +98,7 @@ class WebKitBrowser : public WebBrowser {
   void FindNext() override;
   void FindPrevious() override;
   void EndFind() override;
+  bool EditingText() const override;
   void ConfineTo(const Glib::ustring& address) override;
   void Unconfine() override;
   Glib::ustring Confinement() const override { return confinement_; }
@@ -122,6 +123,7 @@ class WebKitBrowser : public WebBrowser {
   // `reason` is a WebKitWebProcessTerminationReason.
   void OnWebProcessTerminated(int reason);
   void OnLocationChanged(GParamSpec* property);
+  void OnLoadingChanged(GParamSpec* property);
   // `load_event` is a WebKitLoadEvent, an int to the C calling convention.
   void OnLoadChanged(int load_event);
   void OnCountedMatches(unsigned matches);

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "framework/Dispatch.h"
-#include "framework/ListChooserAccessible.h"
+#include "framework/Accessible.h"
 #include "framework/Style.h"
 #include "framework/Text.h"
 #include "framework/TextBuffer.h"
@@ -443,7 +443,8 @@ Glib::RefPtr<Gdk::Pixbuf> ThemePicture(const Glib::ustring& icon_name, int size)
   }
 }
 
-BitBtn::BitBtn(const Glib::ustring& caption) : caption_(caption) {
+BitBtn::BitBtn(const Glib::ustring& caption) : Glib::ObjectBase("fwBitBtn"), caption_(caption) {
+  gtk_widget_class_set_accessible_type(GTK_WIDGET_GET_CLASS(gobj()), ButtonAccessibleType());
   OwnLooks(*this);
   caption_.set_ellipsize(Pango::ELLIPSIZE_END);
   add(box_);
@@ -468,7 +469,9 @@ void BitBtn::on_clicked() {
   if (OnClick) Dispatch(OnClick);
 }
 
-SpeedButton::SpeedButton(const Glib::ustring& caption, bool flat) : Gtk::Button(caption) {
+SpeedButton::SpeedButton(const Glib::ustring& caption, bool flat)
+    : Glib::ObjectBase("fwSpeedButton"), Gtk::Button(caption) {
+  gtk_widget_class_set_accessible_type(GTK_WIDGET_GET_CLASS(gobj()), ButtonAccessibleType());
   OwnLooks(*this);
   CutCaption(*this);
   set_can_focus(false);

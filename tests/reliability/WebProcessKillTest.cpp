@@ -33,12 +33,14 @@ class WebProcessKillTest : public reliability::ProgramFixture, public ::testing:
   static std::string Title(int tab) { return "Sekme " + std::to_string(tab); }
 
   // Which web process draws the tab: the one that spends the CPU time of a
-  // busy loop run in the tab's page, while the others stay idle.
+  // busy loop run in the tab's page, while the others stay idle. The loop
+  // runs on until the process is killed, long enough for it to gather that
+  // time however loaded the machine is.
   pid_t ProcessOf(int tab) {
     const std::vector<pid_t> candidates = reliability::WebProcesses();
     std::map<pid_t, long> before;
     for (pid_t pid : candidates) before[pid] = reliability::CpuTicks(pid);
-    RunScript(Form1().Browser(tab), "var t0 = performance.now(); while (performance.now() - t0 < 800) {}");
+    RunScript(Form1().Browser(tab), "var t0 = performance.now(); while (performance.now() - t0 < 60000) {}");
     const long ticks = sysconf(_SC_CLK_TCK);
     pid_t busiest = 0;
     long most = 0, next = 0;
@@ -52,7 +54,7 @@ class WebProcessKillTest : public reliability::ProgramFixture, public ::testing:
           }
           return most >= ticks * 7 / 10;
         },
-        10s);
+        30s);
     EXPECT_GE(most, ticks / 2) << "no web process ran the loop of tab " << tab;
     EXPECT_LT(next, most / 4) << "more than one web process was busy";
     return busiest;

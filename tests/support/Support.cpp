@@ -106,23 +106,25 @@ TempDir::~TempDir() {
 TempDrive::TempDrive() : previous_(fw::DriveRoot()) { fw::SetDriveRoot(dir_.Path()); }
 TempDrive::~TempDrive() { fw::SetDriveRoot(previous_); }
 
-TestServer::TestServer(GTlsCertificate* certificate) {
-  server_ = SOUP_SERVER(g_object_new(SOUP_TYPE_SERVER, "tls-certificate", certificate, nullptr));
-  soup_server_add_handler(server_, nullptr, &TestServer::OnRequest, this, nullptr);
+int ListenLocal(SoupServer* server, int options) {
   GError* error = nullptr;
-  int options = SOUP_SERVER_LISTEN_IPV4_ONLY;
-  if (certificate) {
-    options |= SOUP_SERVER_LISTEN_HTTPS;
-    scheme_ = "https";
-  }
-  if (!soup_server_listen_local(server_, 0, static_cast<SoupServerListenOptions>(options), &error)) {
+  if (!soup_server_listen_local(server, 0, static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_IPV4_ONLY | options),
+                                &error)) {
     std::string message = error->message;
     g_error_free(error);
     throw std::runtime_error("test server: " + message);
   }
-  GSList* uris = soup_server_get_uris(server_);
-  port_ = g_uri_get_port(static_cast<GUri*>(uris->data));
+  GSList* uris = soup_server_get_uris(server);
+  const int port = g_uri_get_port(static_cast<GUri*>(uris->data));
   g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+  return port;
+}
+
+TestServer::TestServer(GTlsCertificate* certificate) {
+  server_ = SOUP_SERVER(g_object_new(SOUP_TYPE_SERVER, "tls-certificate", certificate, nullptr));
+  soup_server_add_handler(server_, nullptr, &TestServer::OnRequest, this, nullptr);
+  if (certificate) scheme_ = "https";
+  port_ = ListenLocal(server_, certificate ? SOUP_SERVER_LISTEN_HTTPS : 0);
 }
 
 TestServer::~TestServer() {

@@ -99,6 +99,10 @@ class TempDrive {
   std::string previous_;
 };
 
+// Starts `server` listening on 127.0.0.1 at a port the system hands out; returns the port.
+// `options` adds SoupServerListenOptions, such as HTTPS.
+int ListenLocal(SoupServer* server, int options = 0);
+
 // A libsoup server on 127.0.0.1 at a free port, on the test's own main context.
 class TestServer {
  public:
