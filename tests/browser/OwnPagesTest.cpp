@@ -172,6 +172,18 @@ TEST_F(OwnPagesTest, EachFailureGivesOurTitledPageAtTheFailedAddress) {
   EXPECT_EQ(https.Hits("/"), 0);
 }
 
+TEST_F(OwnPagesTest, AWindowAPageOpensGetsOurPagesToo) {
+  const std::string refused = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/pencere";
+  server.Page("/", "<html><body><script>window.open('" + refused + "')</script></body></html>");
+  browser::WebKitBrowser popup(engine.session);
+  engine.Show(popup);
+  control.OnNewWindow2 = [&](browser::WebBrowser*& target, bool&) { target = &popup; };
+  control.Navigate(server.Url("/"));
+  ASSERT_TRUE(WaitForTitle(popup, browser::kErrorTitle)) << popup.LocationName().raw();
+  EXPECT_EQ(popup.LocationURL(), refused);
+  EXPECT_FALSE(Savable(popup));
+}
+
 TEST_F(OwnPagesTest, RefreshLoadsAgainOnceTheServerIsUpAndBackReturns) {
   bool up = false;
   server.Page("/a", Page("Önceki"));
