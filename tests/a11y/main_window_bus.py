@@ -95,6 +95,19 @@ def end(process, name):
             process.wait(timeout=10)
 
 
+# The tab captions once the program's five pages have arrived.
+EXPECTED_TABS = [PAGES["/"]] + [PAGES["/ombrivo.htm"]] * 4
+
+
+def tabs_loaded(frame):
+    import pyatspi
+    lists = [n for n in walk(frame) if n.getRole() == pyatspi.ROLE_PAGE_TAB_LIST]
+    if len(lists) != 1:
+        return None
+    names = [lists[0].getChildAtIndex(i).name for i in range(lists[0].childCount)]
+    return names if names == EXPECTED_TABS else None
+
+
 def walk(node, depth=0):
     yield node
     if depth > 40:
@@ -150,21 +163,12 @@ def main():
 
         # The tabs carry their captions, which follow the titles of the pages
         # the program loaded from the page server.
-        expected_tabs = ["Ana Sayfa"] + ["Hoş Geldiniz"] * 4
-
-        def tabs():
-            lists = [n for n in walk(frame) if n.getRole() == pyatspi.ROLE_PAGE_TAB_LIST]
-            if len(lists) != 1:
-                return None
-            names = [lists[0].getChildAtIndex(i).name for i in range(lists[0].childCount)]
-            return names if names == expected_tabs else None
-
-        wait_for(f"the five tabs named {expected_tabs}", tabs)
+        wait_for(f"the five tabs named {EXPECTED_TABS}", lambda: tabs_loaded(frame))
 
         text = address_box.queryText()
         shown = text.getText(0, text.characterCount)
         assert shown == f"http://{host}/", shown
-        print("found: Adres, Git and the tabs", expected_tabs)
+        print("found: Adres, Git and the tabs", EXPECTED_TABS)
 
         # The history list is a combo box whose value is the chosen item (the
         # home address, its only one) and whose child is the list of items.

@@ -17,7 +17,7 @@ import sys
 import tempfile
 import time
 
-from main_window_bus import WAIT, end, serve_pages, start_a11y_bus, start_program, wait_for
+from main_window_bus import WAIT, end, serve_pages, start_a11y_bus, start_program, tabs_loaded, wait_for
 
 
 def main():
@@ -46,7 +46,10 @@ def main():
                         return frame
             return None
 
-        wait_for("the main window on the accessibility bus", main_window)
+        frame = wait_for("the main window on the accessibility bus", main_window)
+        # Closed as a user closes it: once its pages are there. Page processes
+        # still starting up when the program ends complain on their own.
+        wait_for("the five pages loaded", lambda: tabs_loaded(frame))
 
         # Listening makes the program tell the bus about every change, its
         # windows' teardown included, as it does for a screen reader.
