@@ -35,7 +35,8 @@ class WebProcessKillTest : public reliability::ProgramFixture, public ::testing:
   // Which web process draws the tab: the one that spends the CPU time of a
   // busy loop run in the tab's page, while the others stay idle. The loop
   // runs on until the process is killed, long enough for it to gather that
-  // time however loaded the machine is.
+  // time however loaded the machine is, and to outweigh what another tab's
+  // page spends meanwhile finishing its own load.
   pid_t ProcessOf(int tab) {
     const std::vector<pid_t> candidates = reliability::WebProcesses();
     std::map<pid_t, long> before;
@@ -52,10 +53,10 @@ class WebProcessKillTest : public reliability::ProgramFixture, public ::testing:
             if (spent > most) next = most, most = spent, busiest = pid;
             else next = std::max(next, spent);
           }
-          return most >= ticks * 7 / 10;
+          return most >= ticks * 2;
         },
         30s);
-    EXPECT_GE(most, ticks / 2) << "no web process ran the loop of tab " << tab;
+    EXPECT_GE(most, ticks * 2) << "no web process ran the loop of tab " << tab;
     EXPECT_LT(next, most / 4) << "more than one web process was busy";
     return busiest;
   }
