@@ -21,11 +21,13 @@ bool IsLoading(const browser::WebKitBrowser& control) {
 }
 
 bool WaitUntilLoaded(const browser::WebKitBrowser& control, const std::string& url) {
-  return SpinUntil([&] { return control.View() && control.LocationURL() == url && !IsLoading(control); });
+  // A loaded machine may take long over a secure connection's first handshake.
+  return SpinUntil([&] { return control.View() && control.LocationURL() == url && !IsLoading(control); },
+                   std::chrono::seconds(30));
 }
 
 bool WaitForTitle(const browser::WebBrowser& control, const std::string& title) {
-  return SpinUntil([&] { return control.LocationName() == title; });
+  return SpinUntil([&] { return control.LocationName() == title; }, std::chrono::seconds(30));
 }
 
 }  // namespace testing_support

@@ -157,7 +157,8 @@ TEST_F(OwnPagesTest, EachFailureGivesOurTitledPageAtTheFailedAddress) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.kind);
     control.Navigate(row.url);
-    ASSERT_TRUE(WaitForTitle(control, row.title)) << control.LocationName().raw();
+    ASSERT_TRUE(WaitForTitle(control, row.title))
+        << control.LocationName().raw() << " at " << control.LocationURL().raw() << (IsLoading(control) ? ", loading" : "");
     ASSERT_TRUE(WaitUntilLoaded(control, row.url));
     const std::string text = BodyText(control);
     EXPECT_NE(text.find(row.says), std::string::npos) << text;
@@ -220,7 +221,8 @@ TEST_F(OwnPagesTest, AStoppedLoadIsNoFailure) {
   ASSERT_TRUE(SpinUntil([&] { return server.Hits("/slow") == 1; }));
   control.Stop();
   ASSERT_TRUE(SpinUntil([&] { return !IsLoading(control); }));
-  testing_support::SpinFor(300ms);  // an error page, were one coming, would be on its way
+  // A round trip through the page's process: an error page, were one coming, is on its way by then.
+  Evaluate(control, "0");
   EXPECT_EQ(control.LocationName(), "Duran");
   EXPECT_EQ(control.LocationURL(), server.Url("/a"));
 }
@@ -248,7 +250,7 @@ TEST_F(OwnPagesTest, ReservedHostsGetOurPagesWithoutAskingTheNetwork) {
     EXPECT_FALSE(Savable(control));
   }
   control.Refresh();
-  testing_support::SpinFor(200ms);
+  Evaluate(control, "0");
   EXPECT_EQ(control.LocationName(), browser::kNoServerTitle);
   control.GoBack();
   EXPECT_TRUE(WaitForTitle(control, browser::kNoServerTitle));
@@ -491,8 +493,8 @@ TEST_F(DownloadTest, NoKeepsNothing) {
   recorders.answers.push_back(fw::MsgResult::No);
   control.Navigate(server.Url("/rapor.zip"));
   ASSERT_TRUE(SpinUntil([&] { return recorders.dialogs.size() == 1; }, 15s));
-  testing_support::SpinFor(300ms);
-  EXPECT_EQ(recorders.dialogs.size(), 1u);
+  // A failure message would follow the refusal's cancel at once.
+  EXPECT_FALSE(SpinUntil([&] { return recorders.dialogs.size() > 1; }, 1s));
   EXPECT_TRUE(Files(folder).empty());
 }
 
@@ -513,7 +515,6 @@ TEST_F(DownloadTest, ABrokenTransferLeavesNoPartialFile) {
   ASSERT_TRUE(SpinUntil([&] { return recorders.dialogs.size() == 2; }, 15s));
   EXPECT_NE(recorders.dialogs[1].text.raw().find("indirilemedi"), std::string::npos) << recorders.dialogs[1].text;
   EXPECT_EQ(recorders.dialogs[1].icon, fw::MsgIcon::Error);
-  testing_support::SpinFor(200ms);
   EXPECT_TRUE(Files(folder).empty());
 }
 
