@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/Unit4.h"
+#include "framework/Files.h"
 
 namespace {
 
@@ -31,14 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Glib::ustring title(valid);
   g_free(valid);
 
-  const Glib::ustring name = app::PlainFileName(title);
+  const Glib::ustring name = fw::PlainFileName(title);
   if (!g_utf8_validate(name.data(), static_cast<gssize>(name.bytes()), nullptr)) Finding("not valid UTF-8");
   if (name.size() != title.size()) Finding("not as many characters as the title");
   auto in = title.begin();
   for (gunichar c : name) {
     if (c < 32 || c == '/' || c == '\\') Finding("a separator or a control character is left");
     const gunichar was = *in++;
-    if (Refused(was) ? c != static_cast<gunichar>(app::kFileNameReplacement) : c != was)
+    if (Refused(was) ? c != static_cast<gunichar>(fw::kFileNameReplacement) : c != was)
       Finding("a character is not the title's, nor its replacement");
   }
   return 0;

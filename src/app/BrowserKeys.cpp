@@ -28,6 +28,12 @@ void AddBrowserKeys(fw::Shortcuts& keys, const BrowserBar& bar) {
   keys.Add({"<Control>0"}, zoom(0));
   FindBar& find = bar.find;
   keys.Add({"<Control>f"}, [&find] { find.Open(); });
+  keys.Add({"Escape"}, [&window = bar.window, page = bar.page, escape = bar.escape] {
+    browser::WebBrowser& b = page();
+    Gtk::Widget* focus = window.get_focus();
+    const bool in_page = focus && (focus == &b.Widget() || focus->is_ancestor(b.Widget()));
+    if (!(in_page && b.EditingText())) escape();
+  });
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // The keys of a browser's bar, the same in the main window and in the popup
 // windows: each runs the command of the button it stands for, as a click does.
 #include <gtkmm/button.h>
+#include <gtkmm/window.h>
 
 #include <functional>
 
@@ -13,6 +14,7 @@
 namespace app {
 
 struct BrowserBar {
+  Gtk::Window& window;
   Gtk::Button& back;
   Gtk::Button& forward;
   Gtk::Button& refresh;
@@ -20,10 +22,12 @@ struct BrowserBar {
   // The control the bar acts on at the moment of the key.
   std::function<browser::WebBrowser&()> page;
   FindBar& find;
+  // What Escape does: stop in the main window, close in a popup. Escape in a
+  // page's own field is the field's, even where the page does nothing with it.
+  std::function<void()> escape;
 };
 
-// Back, forward, refresh, the address box, zoom and find; the window adds
-// its own keys for stop and close.
+// Back, forward, refresh, the address box, zoom, find and Escape.
 void AddBrowserKeys(fw::Shortcuts& keys, const BrowserBar& bar);
 
 }  // namespace app

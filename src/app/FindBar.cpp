@@ -46,11 +46,23 @@ void FindBar::Open() {
   Search();
 }
 
+namespace {
+
+// The keyboard goes back to the page itself, not to the first link in it.
+void FocusPage(Gtk::Widget& page) {
+  if (page.get_can_focus()) return page.grab_focus();
+  if (auto* holder = dynamic_cast<Gtk::Container*>(&page))
+    for (Gtk::Widget* child : holder->get_children())
+      if (child->get_can_focus()) return child->grab_focus();
+}
+
+}  // namespace
+
 void FindBar::Close() {
   if (searched_) searched_->EndFind();
   searched_ = nullptr;
   hide();
-  page_().Widget().child_focus(Gtk::DIR_TAB_FORWARD);
+  FocusPage(page_().Widget());
 }
 
 void FindBar::Search() {

@@ -21,6 +21,7 @@ int Run(const Settings& settings) {
   browser::Session session(/*sandbox=*/true);
   browser::WebKitBrowserFactory browsers(session);
   Context context{settings, browsers};
+  session.SetProgramHosts(ProgramHosts(context.settings));
   session.PrefetchHost(HomeAddress(context.settings));
   CreateForms(Application, context);
   Application.Run();

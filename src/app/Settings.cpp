@@ -51,6 +51,12 @@ Glib::ustring QueryValue(const Glib::ustring& text) {
 
 Glib::ustring HomeAddress(const Settings& settings) { return settings.home_host; }
 
+browser::ProgramHosts ProgramHosts(const Settings& settings) {
+  return {settings.home_host,
+          {settings.proxy_hosts.begin(), settings.proxy_hosts.end()},
+          {settings.yahoo_host, settings.google_host, settings.tr_search_host}};
+}
+
 Glib::ustring WelcomePage(const Settings& settings) { return settings.home_host + "/ombrivo.htm"; }
 
 }  // namespace app

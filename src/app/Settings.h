@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "browser/BuiltInPages.h"
 #include "browser/WebBrowser.h"
 
 namespace app {
@@ -50,6 +51,8 @@ Glib::ustring ProxyAddress(const Glib::ustring& prefix, const Glib::ustring& add
 Glib::ustring QueryValue(const Glib::ustring& text);
 
 Glib::ustring HomeAddress(const Settings& settings);
+// The hosts of the build as the browser controls know them.
+browser::ProgramHosts ProgramHosts(const Settings& settings);
 Glib::ustring WelcomePage(const Settings& settings);
 
 inline constexpr const char* kSaveFolder = "c:\\Ombrivo";

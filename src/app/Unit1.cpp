@@ -28,7 +28,7 @@ void TForm1::Layout() {
   SetClientSize(1039, 627);
   SetBorderStyle(fw::BorderStyle::Sizeable);
   set_icon_list(pictures::WindowIcons());
-  fw::SetBackground(*this, fw::Color::BtnFace);
+  fw::SetColors(*this, fw::Color::BtnFace, fw::Color::WindowText);
 
   // Top panel
   BitBtn1.SetThemePicture("go-previous", 48);
@@ -46,12 +46,13 @@ void TForm1::Layout() {
 
   Edit1.SetCharCase(fw::Edit::CharCase::LowerSchemeAndHost);
   Edit1.SetText(HomeAddress(context_.settings));
+  // Maroon is the design's own: the face under it stays light in a dark theme.
   fw::SetFont(Edit1, {"MS Sans Serif", 14, true, fw::Color::Maroon});
-  fw::SetBackground(Edit1, fw::Color::BtnFace);
+  fw::SetColors(Edit1, fw::Color::LightFace, fw::Color::Maroon);
   fw::Describe(Edit1, "Adres", "Dolaşmak İstediğiniz Adresi Buraya Yazınız");
 
   Edit4.SetText("Aranacak Kelime");
-  fw::SetBackground(Edit4, fw::Color::BtnFace);
+  fw::SetColors(Edit4, fw::Color::BtnFace, fw::Color::WindowText);
   fw::Describe(Edit4, "Arama", "Aramak İstediğiniz Kelimeleri Yazınız");
 
   fw::Describe(SpeedButton1, "Kaydetme Seçenekleri", "Sayfayı Kaydetme Seçenekleri");
@@ -99,7 +100,7 @@ void TForm1::Layout() {
   Panel1.set_size_request(-1, 65);
 
   // Page area
-  fw::SetBackground(Panel2, fw::Color::Navy);
+  fw::SetColors(Panel2, fw::Color::Navy, fw::Color::White);
   Panel2.Fill(PageControl1);
   for (int tab = 1; tab <= 5; ++tab) {
     Sheet(tab).Fill(Browser(tab).Widget());
@@ -156,9 +157,14 @@ void TForm1::BindEvents() {
 
   // Keys: the bar's commands, Stop, and the tabs through the page control,
   // which runs the shown tab's step as a click on it does.
-  AddBrowserKeys(Keys(), {BitBtn1, BitBtn2, BitBtn5, Edit1,
-                          [this]() -> browser::WebBrowser& { return Browser(ActiveTab()); }, FindBar1});
-  Keys().Add({"Escape"}, BitBtn4);
+  AddBrowserKeys(Keys(), {*this, BitBtn1, BitBtn2, BitBtn5, Edit1,
+                          [this]() -> browser::WebBrowser& { return Browser(ActiveTab()); }, FindBar1,
+                          [this] { BitBtn4.clicked(); }});
+  // The save options button takes no focus: Ctrl+S is the keyboard's way to
+  // the save window, as to a desktop browser's saving; Ctrl+Q closes the
+  // window as its close box does, for a desktop without a window manager's keys.
+  Keys().Add({"<Control>s"}, SpeedButton1);
+  Keys().Add({"<Control>q"}, [this] { Close(); });
   // The engine scrolls with Page Up and Down whatever the modifiers: the
   // window takes them first.
   Keys().Add({"<Control>Tab"}, [this] { PageControl1.SelectNextPage(+1); });
@@ -176,6 +182,12 @@ void TForm1::BindEvents() {
     Browser(tab).OnLocationChange = [this, tab] { SyncTimer(tab).Wake(); };
   }
   Edit1.signal_changed().connect([this] { WakeSyncTimers(); });
+  // Load progress comes straight from the controls' events, so it keeps no
+  // sleeping sync timer awake.
+  for (int tab = 1; tab <= 5; ++tab)
+    Browser(tab).OnProgressChange = [this, tab] {
+      if (tab == ActiveTab()) ShowLoadProgress();
+    };
   RadioButton1.signal_toggled().connect([this] { WakeSyncTimers(); });
   StringGrid1.OnChange = [this] { WakeSyncTimers(); };
 }
@@ -269,7 +281,10 @@ TForm1::PageToSave TForm1::SavePage() {
 void TForm1::TabShown(int tab) {
   for (int other = 1; other <= 5; ++other) SyncTimer(other).SetEnabled(other == tab);
   Edit2.SetText(fw::IntToStr(tab));
+  ShowLoadProgress();
 }
+
+void TForm1::ShowLoadProgress() { Edit1.set_progress_fraction(Browser(ActiveTab()).LoadProgress()); }
 
 void TForm1::Timer1Timer() {
   for (int tab = 1; tab <= 5; ++tab) Sheet(tab).SetCaption(Browser(tab).LocationName());

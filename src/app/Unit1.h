@@ -115,6 +115,7 @@ class TForm1 : public fw::Form {
   void SyncTick(int tab);
   void PauseActiveTab();
   void WakeSyncTimers();
+  void ShowLoadProgress();
   int ActiveTab();
 
   Context& context_;

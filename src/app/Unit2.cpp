@@ -21,7 +21,8 @@ TForm2::TForm2(Context& context)
   // advice ends in an ellipsis inside the strip's width.
   Panel4.set_ellipsize(Pango::ELLIPSIZE_END);
   fw::ApplyCss(Panel4, "font-stretch: condensed;");
-  fw::SetBackground(Panel4, fw::Color::BtnFace);
+  fw::OwnLooks(Panel4);
+  fw::SetColors(Panel4, fw::Color::BtnFace, fw::Color::WindowText);
   top_.Fill(WebBrowser1->Widget());
   top_.Place(Panel4, 0, 0, 473, 25);
   Panel1.Fill(top_);

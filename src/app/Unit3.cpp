@@ -36,6 +36,7 @@ TForm3::TForm3(Context& context) : WebBrowser1(context.browsers.Create()), conte
 
   WebBrowser1->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser1NewWindow2(target, cancel); };
   Timer1.OnTimer = [this] { Timer1Timer(); };
+  WebBrowser1->OnProgressChange = [this] { Edit1.set_progress_fraction(WebBrowser1->LoadProgress()); };
   SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
   SpeedButton2.OnClick = [this] { SpeedButton2Click(); };
   SpeedButton3.OnClick = [this] { SpeedButton3Click(); };
@@ -53,10 +54,10 @@ TForm3::TForm3(Context& context) : WebBrowser1(context.browsers.Create()), conte
 
   // The main window's keys for the same bar; Escape and Ctrl+W close the
   // window as its close box does.
-  AddBrowserKeys(Keys(), {SpeedButton1, SpeedButton2, SpeedButton5, Edit1,
-                          [this]() -> browser::WebBrowser& { return *WebBrowser1; }, FindBar1});
+  AddBrowserKeys(Keys(), {*this, SpeedButton1, SpeedButton2, SpeedButton5, Edit1,
+                          [this]() -> browser::WebBrowser& { return *WebBrowser1; }, FindBar1,
+                          [this] { Close(); }});
   Keys().Add({"<Control>w"}, [this] { Close(); }, fw::Shortcuts::Order::BeforeFocus);
-  Keys().Add({"Escape"}, [this] { Close(); });
 }
 
 browser::WebBrowser* TForm3::NewWindowFor(fw::Form& owner, Context& context) {

@@ -10,16 +10,6 @@
 
 namespace app {
 
-Glib::ustring PlainFileName(const Glib::ustring& title) {
-  Glib::ustring name;
-  for (gunichar c : title) {
-    const bool refused = c < 32 || c == '\\' || c == '/' || c == ':' || c == '*' || c == '?' ||
-                         c == '"' || c == '<' || c == '>' || c == '|';
-    name.push_back(refused ? static_cast<gunichar>(kFileNameReplacement) : c);
-  }
-  return name;
-}
-
 TForm4::TForm4(Context& context) : WebBrowser1(context.browsers.Create()), context_(context) {
   SetCaption("Form4");
   SetBorderStyle(fw::BorderStyle::None);
@@ -111,7 +101,7 @@ void OfferToOpenFolder(const Glib::ustring& text) {
 void TForm4::SpeedButton1Click() {
   try {
     const Glib::ustring title = WebBrowser1->LocationName();
-    const Glib::ustring file_name = "C:\\Ombrivo\\" + PlainFileName(title) + ".html";
+    const Glib::ustring file_name = "C:\\Ombrivo\\" + fw::PlainFileName(title) + ".html";
     if (!SaveDocumentChecked(*WebBrowser1, file_name)) return;
     OfferToOpenFolder("Sayfa Başarıyla " + SaveFolderShown() + " Alanına Kaydedildi! Alan Açılsın mı?");
   } catch (...) {
@@ -123,7 +113,7 @@ void TForm4::SpeedButton1Click() {
 void TForm4::SpeedButton2Click() {
   try {
     const Glib::ustring title = WebBrowser1->LocationName();
-    const Glib::ustring file_name = "C:\\Ombrivo\\" + PlainFileName(title) + ".txt";
+    const Glib::ustring file_name = "C:\\Ombrivo\\" + fw::PlainFileName(title) + ".txt";
     if (!SaveDocument(*WebBrowser1, file_name)) {
       fw::ShowMessage("Kaydetme Hatası! Lütfen Tekrar Deneyin!");
       return;

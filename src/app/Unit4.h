@@ -12,11 +12,6 @@
 
 namespace app {
 
-// The title as one plain file-name component: each character a file name may
-// not hold (codes 0 to 31, \ / : * ? " < > |) becomes kFileNameReplacement.
-inline constexpr char kFileNameReplacement = '_';
-Glib::ustring PlainFileName(const Glib::ustring& title);
-
 class TForm4 : public fw::Form {
  public:
   explicit TForm4(Context& context);

@@ -89,26 +89,37 @@ WebKitSettings* CopyOf(WebKitSettings* shared) {
   return copy;
 }
 
+// The store compiles into files of a folder of its own; the engine maps what
+// it compiled into memory, so the folder goes as soon as the list is made and
+// nothing is left behind, even by a run that is killed.
+class CompileFolder {
+ public:
+  CompileFolder() {
+    GError* error = nullptr;
+    char* folder = g_dir_make_tmp("ombrivo-rules-XXXXXX", &error);
+    if (!folder) {
+      const std::string message = error->message;
+      g_error_free(error);
+      throw Error("Sayfa kuralları için klasör açılamadı: " + message);
+    }
+    path_ = folder;
+    g_free(folder);
+  }
+  ~CompileFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  CompileFolder(const CompileFolder&) = delete;
+  CompileFolder& operator=(const CompileFolder&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 }  // namespace
 
-ConfinementRules::ConfinementRules(WebKitSettings* shared) : settings_(CopyOf(shared)) {
-  GError* error = nullptr;
-  char* folder = g_dir_make_tmp("ombrivo-rules-XXXXXX", &error);
-  if (!folder) {
-    const std::string message = error->message;
-    g_error_free(error);
-    throw Error("Kural klasörü açılamadı: " + message);
-  }
-  folder_ = folder;
-  g_free(folder);
-  store_.reset(webkit_user_content_filter_store_new(folder_.c_str()));
-}
-
-ConfinementRules::~ConfinementRules() {
-  // The compiled lists are of no use to another run.
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
-}
+ConfinementRules::ConfinementRules(WebKitSettings* shared) : settings_(CopyOf(shared)) {}
 
 WebKitUserContentFilter* ConfinementRules::FilterFor(const std::string& origin) {
   if (auto it = filters_.find(origin); it != filters_.end()) return it->second.get();
@@ -116,8 +127,10 @@ WebKitUserContentFilter* ConfinementRules::FilterFor(const std::string& origin) 
                                               &g_free);
   const std::string rules = RulesFor(origin);
   std::unique_ptr<GBytes, decltype(&g_bytes_unref)> source(g_bytes_new(rules.data(), rules.size()), &g_bytes_unref);
+  CompileFolder folder;
+  GObjectPtr<WebKitUserContentFilterStore> store(webkit_user_content_filter_store_new(folder.Path().c_str()));
   auto pending = std::make_shared<PendingFilter>();
-  webkit_user_content_filter_store_save(store_.get(), id.get(), source.get(), nullptr, &OnFilterSaved,
+  webkit_user_content_filter_store_save(store.get(), id.get(), source.get(), nullptr, &OnFilterSaved,
                                         new std::shared_ptr<PendingFilter>(pending));
   // The page must not start before its rules are in place, so the caller waits here.
   sigc::connection timer = Glib::signal_timeout().connect(

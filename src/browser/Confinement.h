@@ -1,6 +1,7 @@
 #pragma once
 // What keeps a view's page to one origin: a content rule list that blocks
-// every other address, compiled once per origin for the whole session, and
+// every other address, compiled once per origin for the whole session and
+// kept in memory, and
 // settings that look up no host ahead of a request. Views keep to it through
 // WebKitBrowser::ConfineTo.
 #include <map>
@@ -24,7 +25,6 @@ class ConfinementRules {
  public:
   // `shared` is the settings object of the session's other views.
   explicit ConfinementRules(WebKitSettings* shared);
-  ~ConfinementRules();
   ConfinementRules(const ConfinementRules&) = delete;
   ConfinementRules& operator=(const ConfinementRules&) = delete;
 
@@ -40,8 +40,6 @@ class ConfinementRules {
   static bool Allows(const std::string& origin, const char* uri);
 
  private:
-  std::string folder_;
-  GObjectPtr<WebKitUserContentFilterStore> store_;
   GObjectPtr<WebKitSettings> settings_;
   std::map<std::string, FilterPtr> filters_;
 };

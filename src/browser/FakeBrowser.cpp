@@ -66,6 +66,11 @@ void FakeBrowser::Changed() {
   if (OnLocationChange) OnLocationChange();
 }
 
+void FakeBrowser::SetProgress(double fraction) {
+  progress = fraction;
+  if (OnProgressChange) OnProgressChange();
+}
+
 void FakeBrowser::GoBack() {
   log.push_back("GoBack");
   MaybeFail("GoBack");

@@ -25,6 +25,7 @@ class FakeBrowser : public WebBrowser {
   Glib::ustring LocationName() const override;
   Glib::ustring LocationURL() const override;
   std::unique_ptr<Document> GetDocument() override;
+  double LoadProgress() const override { return progress; }
   double ZoomLevel() const override { return zoom_; }
   void SetZoomLevel(double level) override;
   // Counts the matches in `markup`, case aside, and reports them at once.
@@ -32,6 +33,7 @@ class FakeBrowser : public WebBrowser {
   void FindNext() override;
   void FindPrevious() override;
   void EndFind() override;
+  bool EditingText() const override { return editing_text; }
 
   void ConfineTo(const Glib::ustring& address) override;
   void Unconfine() override;
@@ -75,6 +77,11 @@ class FakeBrowser : public WebBrowser {
   bool html_document = true;
   std::string markup;
   std::int32_t save_result = 0;
+  // What LoadProgress reads; SetProgress tells the windows, as the engine does.
+  double progress = 0;
+  void SetProgress(double fraction);
+  // The page's caret is in a field.
+  bool editing_text = false;
 
   // Tells the windows that `title` or `url` changed, as the engine does.
   void Changed();

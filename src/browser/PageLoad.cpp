@@ -7,7 +7,6 @@ namespace browser {
 void PageLoad::Changed(WebKitWebView* view, int load_event) {
   switch (load_event) {
     case WEBKIT_LOAD_STARTED:
-      loading_ = true;
       real_load_ = navigation_decided_;
       navigation_decided_ = false;
       break;
@@ -20,10 +19,6 @@ void PageLoad::Changed(WebKitWebView* view, int load_event) {
       else
         document_.reset();
       break;
-    case WEBKIT_LOAD_FINISHED:
-      loading_ = false;
-      if (waiting_) waiting_->quit();
-      break;
   }
 }
 
@@ -34,6 +29,11 @@ void PageLoad::Failed(int load_event, const GError* error) {
                          g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
   if (cancelled && load_event != WEBKIT_LOAD_COMMITTED) return;
   failed_ = true;
+}
+
+void PageLoad::LoadingChanged(bool loading) {
+  loading_ = loading;
+  if (!loading_ && waiting_) waiting_->quit();
 }
 
 bool PageLoad::WaitForEnd(gint64 deadline) {

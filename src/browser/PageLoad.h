@@ -21,6 +21,13 @@ class PageLoad {
   // `load_event` is a WebKitLoadEvent.
   void Changed(WebKitWebView* view, int load_event);
   void Failed(int load_event, const GError* error);
+  // A page of the program's own takes the place of the page on show: like a
+  // failed load's, it is no document to save.
+  void OwnPageShown() { failed_ = true; }
+  // The view's is-loading property: true from the moment a load is asked
+  // for, before the engine reports it started; false again when it ends or
+  // is refused without a word.
+  void LoadingChanged(bool loading);
 
   bool Loading() const { return loading_; }
   bool LastLoadFailed() const { return failed_; }

@@ -1,5 +1,6 @@
 #include "browser/StuckPage.h"
 
+#include <glibmm/main.h>
 #include <webkit2/webkit2.h>
 
 #include <cstring>

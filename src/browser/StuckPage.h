@@ -3,7 +3,7 @@
 // show, dialogs that come back as soon as they are closed, and a page process
 // that no longer answers. Every command the user gives a view goes through
 // here first, so that it acts within a second whatever the page does.
-#include <glibmm/main.h>
+#include <glib.h>
 
 #include <functional>
 #include <memory>

@@ -60,6 +60,8 @@ class WebBrowser {
   virtual Glib::ustring LocationURL() const = 0;
   // Empty while the control holds no document.
   virtual std::unique_ptr<Document> GetDocument() = 0;
+  // How far the load under way has come, from 0 to 1; 0 while nothing loads.
+  virtual double LoadProgress() const = 0;
 
   // The page's zoom: 1.0 is 100 %. It lasts as long as the control.
   virtual double ZoomLevel() const = 0;
@@ -74,6 +76,10 @@ class WebBrowser {
   virtual void FindPrevious() = 0;
   // Takes the marks off the page.
   virtual void EndFind() = 0;
+
+  // True while the page's caret is in one of its fields or other editable
+  // text, where keys such as Escape are the field's.
+  virtual bool EditingText() const = 0;
   std::function<void(int matches)> OnMatchesCounted;
   // Keeps every request of the page, and of the windows it opens, to the
   // origin (scheme, host and port) of `address`: other requests fail quietly,
@@ -93,6 +99,8 @@ class WebBrowser {
   // The page's title or address has changed, so LocationName or LocationURL
   // may read differently now. Lets a window that polls them sleep meanwhile.
   std::function<void()> OnLocationChange;
+  // LoadProgress may read differently now: a load started, went on or ended.
+  std::function<void()> OnProgressChange;
 
   // The loads of the controls that share `gate` wait for the first of them
   // to commit (FirstLoad.h). A waiting load reads as one just asked for.

@@ -10,6 +10,9 @@
 #include <utility>
 
 #include "browser/Confinement.h"
+#include "browser/ContextMenu.h"
+#include "browser/Downloads.h"
+#include "browser/ErrorPages.h"
 #include "browser/PageLoad.h"
 #include "framework/Dispatch.h"
 
@@ -148,6 +151,10 @@ Session::Session(bool sandbox) {
   settings_.reset(webkit_settings_new());
   // Pages open their windows from script, not only from a click.
   webkit_settings_set_javascript_can_open_windows_automatically(settings_.get(), TRUE);
+  // Sites answer in Turkish whatever the desktop's language.
+  const char* const languages[] = {"tr-TR", "tr", nullptr};
+  webkit_web_context_set_preferred_languages(context_.get(), languages);
+  downloads_ = std::make_unique<browser::Downloads>(context_.get());
 }
 
 Session::~Session() = default;
@@ -158,6 +165,7 @@ ConfinementRules& Session::Confinement() {
 }
 
 void Session::PrefetchHost(const std::string& address) {
+  if (pages_.PageAt(AddressToLoad(address))) return;  // served here: nothing to look up
   GUri* uri = g_uri_parse(AddressToLoad(address).c_str(), G_URI_FLAGS_NONE, nullptr);
   if (!uri) return;  // Nothing to look up in an address that does not parse.
   if (const char* host = g_uri_get_host(uri); host && *host) webkit_web_context_prefetch_dns(context_.get(), host);
@@ -203,6 +211,14 @@ void WebKitBrowser::ConnectViewSignals() {
                    G_CALLBACK(&ViewSignal<&WebKitBrowser::OnWebProcessTerminated>::Handle), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLocationChanged>::Handle), this);
   g_signal_connect(view_, "notify::uri", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLocationChanged>::Handle), this);
+  g_signal_connect(view_, "load-failed-with-tls-errors",
+                   G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadFailedWithTlsErrors>::Handle), this);
+  g_signal_connect(view_, "context-menu", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnContextMenu>::Handle), this);
+  g_signal_connect(view_, "notify::estimated-load-progress",
+                   G_CALLBACK(&ViewSignal<&WebKitBrowser::OnProgressChanged>::Handle), this);
+  g_signal_connect(view_, "notify::is-loading", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnProgressChanged>::Handle),
+                   this);
+  g_signal_connect(view_, "notify::is-loading", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadingChanged>::Handle), this);
   g_signal_connect(webkit_web_view_get_find_controller(view_), "counted-matches",
                    G_CALLBACK(&ViewSignal<&WebKitBrowser::OnCountedMatches>::Handle), this);
 }
@@ -214,6 +230,8 @@ void WebKitBrowser::OnCountedMatches(unsigned matches) {
 void WebKitBrowser::OnLocationChanged(GParamSpec*) {
   if (OnLocationChange) OnLocationChange();
 }
+
+void WebKitBrowser::OnLoadingChanged(GParamSpec*) { load_->LoadingChanged(webkit_web_view_is_loading(view_)); }
 
 void WebKitBrowser::OnLoadChanged(int load_event) {
   // A load that failed ends without committing.
@@ -232,9 +250,44 @@ void WebKitBrowser::OnWebProcessTerminated(int) {
   dialogs_.CloseShown();
 }
 
-int WebKitBrowser::OnLoadFailed(int load_event, char*, GError* error) {
+int WebKitBrowser::OnLoadFailed(int load_event, char* failing_uri, GError* error) {
   load_->Failed(load_event, error);
-  return FALSE;  // the engine's own handling goes on
+  if (!IsShownFailure(error->domain, error->code)) return FALSE;
+  // A reserved host reached by a link or a step in the history: its page, not an error.
+  if (auto page = session_.Pages().PageAt(failing_uri)) {
+    ShowOwnPage(*page, failing_uri);
+    return TRUE;
+  }
+  ShowOwnPage(session_.Pages().IsProxyAddress(failing_uri)
+                  ? ProxyErrorPage(failing_uri)
+                  : ErrorPage(failing_uri, FailureReason(error->domain, error->code)),
+              failing_uri);
+  return TRUE;
+}
+
+int WebKitBrowser::OnLoadFailedWithTlsErrors(const char* uri, GTlsCertificate*, unsigned) {
+  // No way round an untrusted certificate is offered, on the page or elsewhere.
+  ShowOwnPage(CertificatePage(uri), uri);
+  return TRUE;
+}
+
+void WebKitBrowser::ShowOwnPage(const std::string& html, const std::string& uri) {
+  load_->OwnPageShown();
+  webkit_web_view_load_alternate_html(&EnsureView(), html.c_str(), uri.c_str(), nullptr);
+}
+
+int WebKitBrowser::OnContextMenu(WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*) {
+  TranslateContextMenu(menu);
+  return FALSE;
+}
+
+void WebKitBrowser::OnProgressChanged(GParamSpec*) {
+  if (OnProgressChange) OnProgressChange();
+}
+
+double WebKitBrowser::LoadProgress() const {
+  if (!view_ || !webkit_web_view_is_loading(view_)) return 0;
+  return webkit_web_view_get_estimated_load_progress(view_);
 }
 
 
@@ -334,6 +387,8 @@ void WebKitBrowser::Navigate(const Glib::ustring& url) {
 
 void WebKitBrowser::StartLoad() {
   const std::string address = std::exchange(waiting_, std::nullopt)->raw();
+  if (auto page = session_.Pages().PageAt(address))
+    return Command([this, html = *page, address] { ShowOwnPage(html, address); });
   Command([this, address] { webkit_web_view_load_uri(view_, address.c_str()); });
 }
 
@@ -365,6 +420,8 @@ void WebKitBrowser::GoTo(WebKitBackForwardListItem* item) {
 }
 
 void WebKitBrowser::Refresh() {
+  // A page of the program's own is as it was; reloading it would ask the network for a reserved name.
+  if (view_ && !webkit_web_view_is_loading(view_) && session_.Pages().PageAt(LocationURL())) return;
   UserStartsLoad();
   Command([this] { webkit_web_view_reload(view_); });
 }
@@ -419,6 +476,12 @@ void WebKitBrowser::FindPrevious() {
 
 void WebKitBrowser::EndFind() {
   if (view_) webkit_find_controller_search_finish(webkit_web_view_get_find_controller(view_));
+}
+
+bool WebKitBrowser::EditingText() const {
+  // The engine tells whether the caret is in editable text only by what it
+  // offers: pasting is offered exactly there, whatever the clipboard holds.
+  return view_ && webkit_editor_state_is_paste_available(webkit_web_view_get_editor_state(view_));
 }
 
 std::unique_ptr<Document> WebKitBrowser::GetDocument() {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "browser/BuiltInPages.h"
 #include "browser/PopupLimit.h"
 #include "browser/StuckPage.h"
 #include "browser/WebBrowser.h"
@@ -19,6 +20,9 @@ typedef struct _GParamSpec GParamSpec;
 typedef struct _WebKitWebResource WebKitWebResource;
 typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
 typedef struct _WebKitUserContentFilter WebKitUserContentFilter;
+typedef struct _WebKitContextMenu WebKitContextMenu;
+typedef struct _WebKitHitTestResult WebKitHitTestResult;
+typedef struct _GTlsCertificate GTlsCertificate;
 typedef struct _GError GError;
 typedef struct _WebKitScriptDialog WebKitScriptDialog;
 typedef struct _WebKitBackForwardListItem WebKitBackForwardListItem;
@@ -26,6 +30,7 @@ typedef struct _WebKitBackForwardListItem WebKitBackForwardListItem;
 namespace browser {
 
 class ConfinementRules;
+class Downloads;
 
 // Drops the reference a handle holds on a GObject.
 struct GObjectUnref {
@@ -55,10 +60,17 @@ class Session {
   // What confined views share; made when the first view is confined.
   ConfinementRules& Confinement();
 
+  // The hosts of the build, for the pages the program serves itself.
+  void SetProgramHosts(ProgramHosts hosts) { pages_.SetHosts(std::move(hosts)); }
+  const BuiltInPages& Pages() const { return pages_; }
+  browser::Downloads& Downloads() { return *downloads_; }
+
  private:
   GObjectPtr<WebKitWebContext> context_;
   GObjectPtr<WebKitSettings> settings_;
   std::unique_ptr<ConfinementRules> confinement_;
+  BuiltInPages pages_;
+  std::unique_ptr<browser::Downloads> downloads_;
 };
 
 class PageLoad;
@@ -79,12 +91,14 @@ class WebKitBrowser : public WebBrowser {
   Glib::ustring LocationName() const override;
   Glib::ustring LocationURL() const override;
   std::unique_ptr<Document> GetDocument() override;
+  double LoadProgress() const override;
   double ZoomLevel() const override;
   void SetZoomLevel(double level) override;
   void Find(const Glib::ustring& text) override;
   void FindNext() override;
   void FindPrevious() override;
   void EndFind() override;
+  bool EditingText() const override;
   void ConfineTo(const Glib::ustring& address) override;
   void Unconfine() override;
   Glib::ustring Confinement() const override { return confinement_; }
@@ -109,6 +123,7 @@ class WebKitBrowser : public WebBrowser {
   // `reason` is a WebKitWebProcessTerminationReason.
   void OnWebProcessTerminated(int reason);
   void OnLocationChanged(GParamSpec* property);
+  void OnLoadingChanged(GParamSpec* property);
   // `load_event` is a WebKitLoadEvent, an int to the C calling convention.
   void OnLoadChanged(int load_event);
   void OnCountedMatches(unsigned matches);
@@ -116,6 +131,13 @@ class WebKitBrowser : public WebBrowser {
   int OnLoadFailed(int load_event, char* failing_uri, GError* error);
   // `decision_type` is a WebKitPolicyDecisionType.
   int OnDecidePolicy(WebKitPolicyDecision* decision, int decision_type);
+  // `errors` is a GTlsCertificateFlags.
+  int OnLoadFailedWithTlsErrors(const char* uri, GTlsCertificate* certificate, unsigned errors);
+  int OnContextMenu(WebKitContextMenu* menu, GdkEvent* event, WebKitHitTestResult* hit);
+  void OnProgressChanged(GParamSpec* property);
+  // Shows a page of ours at `uri`, a load the engine commits like any other.
+  // Like a failed load's page it is no document of a site's: it is never saved.
+  void ShowOwnPage(const std::string& html, const std::string& uri);
 
   Session& session_;
   Gtk::Box box_;

@@ -11,7 +11,8 @@
 #include <string>
 
 #include "framework/Dispatch.h"
-#include "framework/ListChooserAccessible.h"
+#include "framework/Accessible.h"
+#include "framework/Style.h"
 #include "framework/Text.h"
 #include "framework/TextBuffer.h"
 
@@ -48,6 +49,7 @@ void SetLabelText(Gtk::Label& label, const Glib::ustring& text) {
 // ---------------------------------------------------------------- Edit
 
 Edit::Edit() : Gtk::Entry(CreateUnboundedTextBuffer()) {
+  OwnLooks(*this);
   // GTK gives an entry room for a default number of characters; here the layout decides.
   set_width_chars(1);
 }
@@ -204,11 +206,13 @@ void CutCaption(Gtk::Bin& control) {
 
 RadioButton::RadioButton(Gtk::RadioButton::Group& group, const Glib::ustring& caption)
     : Gtk::RadioButton(group, caption) {
+  OwnLooks(*this);
   CutCaption(*this);
   signal_toggled().connect(sigc::mem_fun(*this, &RadioButton::Toggled));
 }
 
 RadioButton::RadioButton(const Glib::ustring& caption) : Gtk::RadioButton(caption) {
+  OwnLooks(*this);
   CutCaption(*this);
   signal_toggled().connect(sigc::mem_fun(*this, &RadioButton::Toggled));
 }
@@ -247,6 +251,7 @@ Glib::RefPtr<Gdk::Pixbuf> ImageList::Get(int index) const {
 // ---------------------------------------------------------------- ComboBoxEx
 
 ComboBoxEx::ComboBoxEx() : Gtk::ComboBox(true) {
+  OwnLooks(*this);
   store_ = Gtk::ListStore::create(columns_);
   set_model(store_);
   set_entry_text_column(columns_.caption);
@@ -296,6 +301,8 @@ ComboBox::ComboBox()
     : Glib::ObjectBase("fwComboBox"), store_(Gtk::ListStore::create(columns_)), arrow_(), popover_(*this) {
   // A type of its own, so that only this control reads as a combo box.
   gtk_widget_class_set_accessible_type(GTK_WIDGET_GET_CLASS(gobj()), ListChooserAccessibleType());
+  OwnLooks(*this);
+  OwnLooks(view_);
   label_.set_xalign(0);
   label_.set_ellipsize(Pango::ELLIPSIZE_END);
   arrow_.set_from_icon_name("pan-down-symbolic", Gtk::ICON_SIZE_BUTTON);
@@ -436,7 +443,9 @@ Glib::RefPtr<Gdk::Pixbuf> ThemePicture(const Glib::ustring& icon_name, int size)
   }
 }
 
-BitBtn::BitBtn(const Glib::ustring& caption) : caption_(caption) {
+BitBtn::BitBtn(const Glib::ustring& caption) : Glib::ObjectBase("fwBitBtn"), caption_(caption) {
+  gtk_widget_class_set_accessible_type(GTK_WIDGET_GET_CLASS(gobj()), ButtonAccessibleType());
+  OwnLooks(*this);
   caption_.set_ellipsize(Pango::ELLIPSIZE_END);
   add(box_);
   if (caption.empty()) {
@@ -460,7 +469,10 @@ void BitBtn::on_clicked() {
   if (OnClick) Dispatch(OnClick);
 }
 
-SpeedButton::SpeedButton(const Glib::ustring& caption, bool flat) : Gtk::Button(caption) {
+SpeedButton::SpeedButton(const Glib::ustring& caption, bool flat)
+    : Glib::ObjectBase("fwSpeedButton"), Gtk::Button(caption) {
+  gtk_widget_class_set_accessible_type(GTK_WIDGET_GET_CLASS(gobj()), ButtonAccessibleType());
+  OwnLooks(*this);
   CutCaption(*this);
   set_can_focus(false);
   set_focus_on_click(false);
@@ -607,6 +619,7 @@ int pages_leaving = 0;
 
 TabSheet::TabSheet(const Glib::ustring& caption)
     : caption_(caption), label_(caption) {
+  OwnLooks(label_);
   label_.show();
   signal_map().connect([this] {
     if (!shown_with_form_) RunShowEvent();
@@ -660,6 +673,7 @@ void TabSheet::NameTab() {
 }
 
 PageControl::PageControl() {
+  get_style_context()->add_class("fw-pages");
   set_scrollable(false);
   set_show_border(false);
 }
@@ -697,6 +711,7 @@ bool PageControl::on_key_press_event(GdkEventKey* event) {
 
 StatusBar::StatusBar(const std::vector<PanelSpec>& panels) : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL) {
   get_style_context()->add_class("fw-statusbar");
+  OwnLooks(*this);
   for (size_t i = 0; i < panels.size(); ++i) {
     auto frame = std::make_unique<Gtk::Frame>();
     auto label = std::make_unique<Gtk::Label>();
@@ -724,6 +739,7 @@ void StatusBar::SetPanelText(int index, const Glib::ustring& text) {
 }
 
 StringGrid::StringGrid(int cols, int rows, int col_width, int row_height) : cols_(cols), rows_(rows) {
+  OwnLooks(*this);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) {
       auto cell = std::make_unique<Gtk::Label>();

@@ -8,6 +8,16 @@
 
 namespace fw {
 
+Glib::ustring PlainFileName(const Glib::ustring& text) {
+  Glib::ustring name;
+  for (gunichar c : text) {
+    const bool refused = c < 32 || c == '\\' || c == '/' || c == ':' || c == '*' || c == '?' ||
+                         c == '"' || c == '<' || c == '>' || c == '|';
+    name.push_back(refused ? static_cast<gunichar>(kFileNameReplacement) : c);
+  }
+  return name;
+}
+
 FileStream::FileStream(const Glib::ustring& path, FileMode)
     : path_(path), file_(Gio::File::create_for_path(MapPath(path))) {
   existed_ = file_->query_file_type(Gio::FILE_QUERY_INFO_NOFOLLOW_SYMLINKS) != Gio::FILE_TYPE_NOT_KNOWN;

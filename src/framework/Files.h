@@ -8,6 +8,11 @@
 
 namespace fw {
 
+// A text as one plain file-name component: each character a file name may
+// not hold (codes 0 to 31, \ / : * ? " < > |) becomes kFileNameReplacement.
+inline constexpr char kFileNameReplacement = '_';
+Glib::ustring PlainFileName(const Glib::ustring& text);
+
 enum class FileMode {
   // Written beside its name and put in the place of whatever stands there,
   // a symbolic link included, only by Commit: a failed write leaves the

@@ -25,12 +25,12 @@ void InstallBaseStyle() {
   if (!screen) return;
   auto css = Gtk::CssProvider::create();
   css->load_from_data(R"css(
-    .fw-form, .fw-form * { font-family: Sans; font-size: 8pt; }
-    .fw-form button { min-height: 0; min-width: 0; padding: 0; }
-    .fw-form entry { min-height: 0; padding: 0 4px; }
-    .fw-form combobox button, .fw-form combobox entry { min-height: 0; padding-top: 0; padding-bottom: 0; }
-    .fw-form radiobutton { min-height: 0; padding: 0; }
-    .fw-form notebook tab { min-height: 0; padding: 2px 8px; }
+    .fw-control, .fw-control * { font-family: Sans; font-size: 8pt; }
+    button.fw-control, .fw-control button { min-height: 0; min-width: 0; padding: 0; }
+    entry.fw-control, .fw-control entry { min-height: 0; padding: 0 4px; }
+    combobox.fw-control button, combobox.fw-control entry { min-height: 0; padding-top: 0; padding-bottom: 0; }
+    radiobutton.fw-control { min-height: 0; padding: 0; }
+    notebook.fw-pages > header > tabs > tab { min-height: 0; padding: 2px 8px; }
     .fw-statusbar frame label { padding: 1px 3px; }
   )css");
   Gtk::StyleContext::add_provider_for_screen(screen, css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -48,6 +48,8 @@ void InstallBaseStyle() {
   Gtk::StyleContext::add_provider_for_screen(screen, indicators, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
+void OwnLooks(Gtk::Widget& widget) { widget.get_style_context()->add_class("fw-control"); }
+
 void ApplyCss(Gtk::Widget& widget, const std::string& css) {
   auto provider = Gtk::CssProvider::create();
   provider->load_from_data("* {" + css + "}");
@@ -61,8 +63,8 @@ void SetFont(Gtk::Widget& widget, const Font& font) {
                        (font.bold ? "bold" : "normal") + "; color: " + font.color + ";");
 }
 
-void SetBackground(Gtk::Widget& widget, const std::string& color) {
-  ApplyCss(widget, "background-color: " + color + "; background-image: none;");
+void SetColors(Gtk::Widget& widget, const std::string& background, const std::string& text) {
+  ApplyCss(widget, "background-color: " + background + "; background-image: none; color: " + text + ";");
 }
 
 namespace {

@@ -6,11 +6,16 @@
 #include <cstdlib>
 #include <cstring>
 
+// Other programs on the same display open and close windows all the time: one
+// gone between the listing and the look at it is skipped, not fatal.
+static int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const unsigned long pid = strtoul(argv[1], NULL, 10);
   Display* display = XOpenDisplay(NULL);
   if (!display) return 2;
+  XSetErrorHandler(IgnoreError);
   const Atom wm_pid = XInternAtom(display, "_NET_WM_PID", False);
   const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
   const Atom delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);

@@ -68,6 +68,22 @@ def start_a11y_bus(folder):
     return daemon, address
 
 
+def serve_pages():
+    """The page server, on a port of 127.0.0.1 the system hands out, and its host."""
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Site)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"127.0.0.1:{server.server_address[1]}"
+
+
+def start_program(program, host, home, address, **popen):
+    """The program with every host at `host`, a fresh HOME and the accessibility bus at `address`."""
+    env = dict(os.environ, HOME=home, AT_SPI_BUS_ADDRESS=address)
+    env.pop("NO_AT_BRIDGE", None)
+    return subprocess.Popen(
+        [program, "--home=" + host, "--proxies=" + host, "--yahoo=" + host, "--google=" + host,
+         "--tr-search=" + host], env=env, **popen)
+
+
 def end(process, name):
     if process.poll() is None:
         process.send_signal(signal.SIGTERM)
@@ -77,6 +93,19 @@ def end(process, name):
             print(f"{name} did not end on SIGTERM; killing it", file=sys.stderr)
             process.kill()
             process.wait(timeout=10)
+
+
+# The tab captions once the program's five pages have arrived.
+EXPECTED_TABS = [PAGES["/"]] + [PAGES["/ombrivo.htm"]] * 4
+
+
+def tabs_loaded(frame):
+    import pyatspi
+    lists = [n for n in walk(frame) if n.getRole() == pyatspi.ROLE_PAGE_TAB_LIST]
+    if len(lists) != 1:
+        return None
+    names = [lists[0].getChildAtIndex(i).name for i in range(lists[0].childCount)]
+    return names if names == EXPECTED_TABS else None
 
 
 def walk(node, depth=0):
@@ -91,10 +120,7 @@ def walk(node, depth=0):
 
 def main():
     program = sys.argv[1]
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Site)
-    port = server.server_address[1]
-    host = f"127.0.0.1:{port}"
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    server, host = serve_pages()
 
     home = tempfile.mkdtemp(prefix="ombrivo-a11y-")
     daemon = program_process = None
@@ -104,11 +130,7 @@ def main():
         os.environ["AT_SPI_BUS_ADDRESS"] = address
         import pyatspi
 
-        env = dict(os.environ, HOME=home, AT_SPI_BUS_ADDRESS=address)
-        env.pop("NO_AT_BRIDGE", None)
-        program_process = subprocess.Popen(
-            [program, "--home=" + host, "--proxies=" + host, "--yahoo=" + host, "--google=" + host,
-             "--tr-search=" + host], env=env)
+        program_process = start_program(program, host, home, address)
 
         def application():
             desktop = pyatspi.Registry.getDesktop(0)
@@ -141,21 +163,61 @@ def main():
 
         # The tabs carry their captions, which follow the titles of the pages
         # the program loaded from the page server.
-        expected_tabs = ["Ana Sayfa"] + ["Hoş Geldiniz"] * 4
-
-        def tabs():
-            lists = [n for n in walk(frame) if n.getRole() == pyatspi.ROLE_PAGE_TAB_LIST]
-            if len(lists) != 1:
-                return None
-            names = [lists[0].getChildAtIndex(i).name for i in range(lists[0].childCount)]
-            return names if names == expected_tabs else None
-
-        wait_for(f"the five tabs named {expected_tabs}", tabs)
+        wait_for(f"the five tabs named {EXPECTED_TABS}", lambda: tabs_loaded(frame))
 
         text = address_box.queryText()
         shown = text.getText(0, text.characterCount)
-        assert shown == f"http://127.0.0.1:{port}/", shown
-        print("found: Adres, Git and the tabs", expected_tabs)
+        assert shown == f"http://{host}/", shown
+        print("found: Adres, Git and the tabs", EXPECTED_TABS)
+
+        # The history list is a combo box whose value is the chosen item (the
+        # home address, its only one) and whose child is the list of items.
+        from gi.repository import Atspi
+        history = wait_for("the history list 'Geçmiş'", lambda: one(pyatspi.ROLE_COMBO_BOX, "Geçmiş"))
+        assert Atspi.Value.get_text(history) == host, Atspi.Value.get_text(history)
+        assert history.childCount == 1, history.childCount
+        items = [n.name for n in walk(history.getChildAtIndex(0)) if n.getRole() == pyatspi.ROLE_TABLE_CELL]
+        assert host in items, items
+        print("found: the history list", host, "with its items", items)
+
+        # The state holders (two hidden edits, the hidden grid's cells) are not there.
+        holders = [(n.getRole(), n.name) for n in walk(frame)
+                   if (n.getRole() == pyatspi.ROLE_TEXT and
+                       n.queryText().getText(0, -1) in ("1", "0")) or
+                   (n.getRole() == pyatspi.ROLE_LABEL and
+                    (n.name in ("0", "1") or n.name in [f"Sayfa {i}" for i in range(1, 6)]))]
+        assert holders == [], holders
+        print("found no state holders")
+
+        def window(name):
+            for i in range(app.childCount):
+                w = app.getChildAtIndex(i)
+                if w is not None and w.name == name and w.getState().contains(pyatspi.STATE_SHOWING):
+                    return w
+            return None
+
+        def press(node):
+            action = node.queryAction()
+            action.doAction(0)
+
+        # The save window, shown as its button shows it, is named after its
+        # purpose, and its Kapat closes it.
+        press(wait_for("the save options button", lambda: one(pyatspi.ROLE_PUSH_BUTTON, "Kaydetme Seçenekleri")))
+        save = wait_for("the save window 'Kaydetme Seçenekleri'", lambda: window("Kaydetme Seçenekleri"))
+        close = [n for n in walk(save) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Kapat"]
+        assert len(close) == 1, [n.name for n in walk(save)]
+        press(close[0])
+        wait_for("the save window closed", lambda: window("Kaydetme Seçenekleri") is None)
+        print("found: the save window 'Kaydetme Seçenekleri'")
+
+        # The search window's panes are named after their services.
+        press(wait_for("the search button", lambda: one(pyatspi.ROLE_PUSH_BUTTON, "Ara")))
+        search = wait_for("the search window", lambda: window("Ombrivo / Arama Sayfaları"))
+        panes = ["Yahoo", "Google", "Türkçe Arama"]
+        named = wait_for(f"the panes {panes}", lambda: [n.name for n in walk(search)
+                                                        if n.getRole() == pyatspi.ROLE_PANEL and n.name in panes])
+        assert named == panes, named
+        print("found: the search panes", named)
     finally:
         if program_process is not None:
             end(program_process, "the program")

@@ -10,23 +10,19 @@ them all at this script's page server, on a port of 127.0.0.1 the system hands
 out. It runs with a fresh HOME on an accessibility bus of this script's own;
 CLOSE_WINDOW sends the close request to its windows. Every wait is bounded.
 """
-import http.server
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
-from main_window_bus import WAIT, Site, end, start_a11y_bus, wait_for
+from main_window_bus import WAIT, end, serve_pages, start_a11y_bus, start_program, tabs_loaded, wait_for
 
 
 def main():
     program, close_window = sys.argv[1], sys.argv[2]
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Site)
-    host = f"127.0.0.1:{server.server_address[1]}"
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    server, host = serve_pages()
     home = tempfile.mkdtemp(prefix="ombrivo-shutdown-")
     daemon = program_process = None
     try:
@@ -35,12 +31,8 @@ def main():
         import pyatspi
         from gi.repository import GLib
 
-        env = dict(os.environ, HOME=home, AT_SPI_BUS_ADDRESS=address)
-        env.pop("NO_AT_BRIDGE", None)
         errors = open(os.path.join(home, "stderr"), "w+b")
-        program_process = subprocess.Popen(
-            [program, "--home=" + host, "--proxies=" + host, "--yahoo=" + host, "--google=" + host,
-             "--tr-search=" + host], env=env, stderr=errors)
+        program_process = start_program(program, host, home, address, stderr=errors)
 
         def main_window():
             desktop = pyatspi.Registry.getDesktop(0)
@@ -54,7 +46,10 @@ def main():
                         return frame
             return None
 
-        wait_for("the main window on the accessibility bus", main_window)
+        frame = wait_for("the main window on the accessibility bus", main_window)
+        # Closed as a user closes it: once its pages are there. Page processes
+        # still starting up when the program ends complain on their own.
+        wait_for("the five pages loaded", lambda: tabs_loaded(frame))
 
         # Listening makes the program tell the bus about every change, its
         # windows' teardown included, as it does for a screen reader.

@@ -142,6 +142,45 @@ TEST_F(GoCommandMoreTest, UntouchedChooserAfterStartGoesThroughEntryZero) {
   EXPECT_TRUE(recorders.dialogs.empty());
 }
 
+// A hidden tab's popups keep to its proxy; open mode through Go frees the tab, not the popups it opened before.
+TEST_F(GoCommandMoreTest, HiddenTabKeepsItsPopupsToItsProxyUntilGoInOpenMode) {
+  ShowMainWindow();
+  app::TForm1& f = Form1();
+  f.RadioButton2.Check();
+  f.Edit3.SetText("3");
+  f.Edit1.SetText("gizli.test");
+  f.BitBtn3.Click();
+  auto* popup = dynamic_cast<browser::FakeBrowser*>(Tab(1).RaiseNewWindow());
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->Confinement(), Prefix("3"));
+  EXPECT_EQ(Tab(1).Confinement(), Prefix("3"));
+
+  f.RadioButton1.Check();
+  f.Edit1.SetText("acik.test");
+  f.BitBtn3.Click();
+  EXPECT_EQ(Tab(1).Confinement(), "");
+  EXPECT_EQ(popup->Confinement(), Prefix("3"));
+  auto* later = dynamic_cast<browser::FakeBrowser*>(Tab(1).RaiseNewWindow());
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(later->Confinement(), "");
+  // The other tabs were never hidden.
+  for (int tab : {2, 3, 4, 5}) EXPECT_EQ(Tab(tab).Confinement(), "") << tab;
+}
+
+// Without its rules in place a hidden tab loads nothing, rather than load without them.
+TEST_F(GoCommandMoreTest, ConfinementThatFailsLoadsNothing) {
+  ShowMainWindow();
+  app::TForm1& f = Form1();
+  f.RadioButton2.Check();
+  f.Edit1.SetText("gizli.test");
+  Tab(1).log.clear();
+  Tab(1).FailNext("ConfineTo", "Sayfa kuralları hazırlanamadı");
+  f.BitBtn3.clicked();
+  EXPECT_EQ(Tab(1).log, std::vector<std::string>{"ConfineTo " + Prefix("0")});
+  ASSERT_EQ(recorders.dialogs.size(), 1u);
+  EXPECT_EQ(recorders.dialogs[0].text, "Sayfa kuralları hazırlanamadı.");
+}
+
 TEST_F(GoCommandMoreTest, FailedLoadInOpenModeRecordsNothing) {
   ShowMainWindow();
   app::TForm1& f = Form1();
@@ -209,6 +248,26 @@ TEST_F(GoCommandMoreTest, TenThousandHistoryItemsStayInOrder) {
   f.ComboBox1.List().row_activated(Gtk::TreePath("10000"), *f.ComboBox1.List().get_column(0));
   EXPECT_EQ(f.Edit1.Text(), "site9999.test");
   EXPECT_TRUE(Tab(1).log.empty());
+}
+
+TEST(ProxyAddress, PutsTheTargetInTheProxysFormForItsScheme) {
+  const std::string p = kP3;
+  const std::string secure = "http://p3.test/~itcs/proxy/nph-proxy.cgi/000000A/https/";
+  struct Case {
+    const char* address;
+    std::string asked;
+  } const cases[] = {
+      {"site.test/Yol", p + "site.test/Yol"},
+      {"http://site.test/Yol", p + "site.test/Yol"},
+      {"HTTP://site.test", p + "site.test"},
+      {"https://site.test/Yol?a=B", secure + "site.test/Yol?a=B"},
+      {"HtTpS://site.test", secure + "site.test"},
+      {"https:/site.test", p + "https:/site.test"},
+      {"", p},
+  };
+  for (const auto& c : cases) EXPECT_EQ(app::ProxyAddress(p, c.address), c.asked) << c.address;
+  // A prefix without the plain scheme segment is left as it is.
+  EXPECT_EQ(app::ProxyAddress("http://p.test/x/", "https://s.test"), "http://p.test/x/https://s.test");
 }
 
 }  // namespace

@@ -71,11 +71,14 @@ TYPED_TEST(BrowserContract, HoldsNothingBeforeAnyLoad) {
   EXPECT_EQ(this->Browser().LocationURL(), "");
   EXPECT_EQ(this->Browser().LocationName(), "");
   EXPECT_EQ(this->Browser().GetDocument(), nullptr);
+  EXPECT_EQ(this->Browser().LoadProgress(), 0.0);
 }
 
 TYPED_TEST(BrowserContract, AddressWithoutSchemeLoadsOverHttp) {
   this->h.Open("/a");
   EXPECT_TRUE(this->h.Settled(this->h.server.Url("/a"))) << this->Browser().LocationURL();
+  // A load that has ended leaves no progress on show.
+  EXPECT_EQ(this->Browser().LoadProgress(), 0.0);
 }
 
 TYPED_TEST(BrowserContract, HistoryStepsRaiseWhereThereIsNoPage) {

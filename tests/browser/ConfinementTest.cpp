@@ -108,6 +108,18 @@ TEST_F(ConfinementTest, ConfinedPageAndItsWindowTalkToTheProxyOnly) {
       EXPECT_FALSE(FeatureOn(view, hint)) << hint;
 }
 
+// The rules are compiled once per origin and then live in memory only: a
+// control confined later, in a web process of its own, is kept in by them too.
+TEST_F(ConfinementTest, RulesCompiledForOneControlKeepAnotherInToo) {
+  browser::WebKitBrowser first{engine.session};
+  engine.Show(first);
+  first.ConfineTo(Prefix());
+  control.ConfineTo(Prefix());
+  SpringLures();
+  EXPECT_EQ(site.DirectHits(), 0);
+  EXPECT_EQ(second.connections, 0);
+}
+
 TEST_F(ConfinementTest, UnconfinedControlGoesOutAgainWithTheSessionsSettings) {
   control.ConfineTo(Prefix());
   control.Navigate(Prefix() + site.HostPort() + "/lures");

@@ -275,6 +275,14 @@ TEST_F(FrameworkTest, EditWritingTheShownTextChangesNothing) {
   edit.SetText("www.baska.com");
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(edit.Text(), "www.baska.com");
+  // The rule runs before the comparison: capitals in the host are the shown
+  // text, capitals in the path another text.
+  edit.SetText("www.baska.com/Yol");
+  changed = 0;
+  edit.SetText("WWW.BASKA.COM/Yol");
+  EXPECT_EQ(changed, 0);
+  edit.SetText("www.baska.com/yol");
+  EXPECT_EQ(changed, 1);
 }
 
 // GTK's own text store cuts at 64 KiB; ours keeps every character.

@@ -6,6 +6,7 @@
 
 #include "EngineProgram.h"
 #include "FrameworkTest.h"
+#include "app/Unit3.h"
 #include "framework/Application.h"
 
 #include <functional>
@@ -120,6 +121,7 @@ TEST_F(EngineShortcutsTest, TheFindBarCountsThePagesMatches) {
       << Form1().FindBar1.Matches.get_text();
   fwtest::Key(Form1(), GDK_KEY_Escape);
   EXPECT_FALSE(Form1().FindBar1.get_visible());
+  EXPECT_EQ(Form1().get_focus(), Glib::wrap(GTK_WIDGET(View(Tab1())))) << "the keyboard is back in the page";
   EXPECT_EQ(Tab1().LocationURL(), site.Url("/fruit"));
 }
 
@@ -142,6 +144,34 @@ TEST_F(EngineShortcutsTest, BackAndForwardByKeyAndByTheMouseOverAPage) {
     step.press();
     EXPECT_TRUE(testing_support::SpinUntil([&] { return Loaded(Tab1(), site.Url(step.path)); }, 10s))
         << step.what << ": " << Tab1().LocationURL();
+  }
+}
+
+TEST_F(EngineShortcutsTest, EscapeInAPopupsFieldStaysWithTheFieldAndElsewhereClosesIt) {
+  browser::WebBrowser* control = app::TForm3::NewWindowFor(Form1(), context);
+  auto& popup = dynamic_cast<app::TForm3&>(*Form1().Owned().back());
+  struct Case {
+    const char* path;
+    const char* title;
+    bool stays;
+  };
+  for (const Case& c : {Case{"/leaves", "Bırakır", true}, Case{"/fruit", "Meyve", false}}) {
+    popup.present();
+    control->Navigate(site.Url(c.path));
+    ASSERT_TRUE(testing_support::SpinUntil([&] { return control->LocationName() == c.title; }, 20s));
+    gtk_widget_grab_focus(GTK_WIDGET(View(*control)));
+    // The page tells the window where its caret is once the page has been laid out.
+    ASSERT_TRUE(testing_support::SpinUntil([&] { return control->EditingText() == c.stays; }, 10s)) << c.path;
+    fwtest::FocusIn(popup);
+    fwtest::Key(popup, GDK_KEY_Escape);
+    if (c.stays) {
+      // Typed after the Escape, a letter reaches the field: the Escape has been answered.
+      fwtest::Key(popup, GDK_KEY_x);
+      ASSERT_TRUE(testing_support::SpinUntil([&] { return control->LocationName() == "x"; }, 10s));
+      EXPECT_TRUE(popup.get_visible()) << c.path;
+    } else {
+      EXPECT_TRUE(testing_support::SpinUntil([&] { return !popup.get_visible(); }, 10s)) << c.path;
+    }
   }
 }
 

@@ -46,7 +46,17 @@ class ShortcutsTest : public AppFixture {
       out += ", address selected";
     if (!f.SyncTimer(std::stoi(f.Edit2.Text().raw())).Enabled()) out += ", paused";
     if (f.FindBar1.get_visible() && f.get_focus() == &f.FindBar1.Text) out += ", find bar";
+    if (saved_shown) out += ", save window";
     return out;
+  }
+
+  // The save window is modal: it is noted and closed from within its loop.
+  bool saved_shown = false;
+  void CloseSaveWindowWhenShown() {
+    context.Form4->signal_show().connect([this] {
+      saved_shown = true;
+      Glib::signal_idle().connect_once([this] { context.Form4->Close(); });
+    });
   }
 };
 
@@ -80,14 +90,17 @@ TEST_F(ShortcutsTest, EachKeyOfTheMainWindowRunsItsCommand) {
       {"Ctrl+minus", GDK_KEY_minus, ctrl, "tab 1, 1:Zoom 90%"},
       {"Ctrl+0", GDK_KEY_0, ctrl, "tab 1, 1:Zoom 100%"},
       {"Ctrl+F", GDK_KEY_f, ctrl, "tab 1, 1:Find , find bar"},
+      {"Ctrl+S", GDK_KEY_s, ctrl, "tab 1, save window"},
       {"F5 with Shift is no shortcut", GDK_KEY_F5, shift, "tab 1"},
       {"R alone is no shortcut", GDK_KEY_r, 0, "tab 1"},
   };
   app::TForm1& f = Form1();
+  CloseSaveWindowWhenShown();
   // From the tab strip and from the search box: no control in the window keeps these keys.
   for (Gtk::Widget* focus : std::initializer_list<Gtk::Widget*>{&f.PageControl1, &f.Edit4}) {
     for (const Case& c : cases) {
       Reset(*focus);
+      saved_shown = false;
       fwtest::Key(f, c.keyval, c.state);
       // A tab shown runs its step when it maps.
       testing_support::SpinUntil([&] { return Outcome() == c.outcome; }, 2s);
@@ -97,6 +110,13 @@ TEST_F(ShortcutsTest, EachKeyOfTheMainWindowRunsItsCommand) {
   EXPECT_EQ(recorders.dialogs.size(), 0u) << "Back and Forward with no page say nothing";
 }
 
+TEST_F(ShortcutsTest, CtrlQClosesTheMainWindowAsItsCloseBoxDoes) {
+  Reset(Form1().PageControl1);
+  fwtest::Key(Form1(), GDK_KEY_q, GDK_CONTROL_MASK);
+  EXPECT_FALSE(Form1().get_visible());
+  EXPECT_TRUE(fw::Application::Current().Terminated());
+}
+
 TEST_F(ShortcutsTest, ATabShownByKeyIsFollowedAndTheOthersAreNot) {
   app::TForm1& f = Form1();
   Reset(f.PageControl1);
@@ -104,6 +124,29 @@ TEST_F(ShortcutsTest, ATabShownByKeyIsFollowedAndTheOthersAreNot) {
   fwtest::Key(f, GDK_KEY_4, GDK_CONTROL_MASK);
   ASSERT_TRUE(testing_support::SpinUntil([&] { return f.Edit2.Text() == "4"; }));
   for (int tab = 1; tab <= 5; ++tab) EXPECT_EQ(f.SyncTimer(tab).Enabled(), tab == 4) << tab;
+}
+
+TEST_F(ShortcutsTest, EscapeInAPagesFieldIsTheFields) {
+  app::TForm1& f = Form1();
+  struct Case {
+    const char* where;
+    bool focus_in_page;
+    bool editing_text;
+    std::vector<std::string> log;
+  };
+  const std::vector<Case> cases = {
+      {"in the page's field", true, true, {}},
+      {"in the page, no field", true, false, {"Stop"}},
+      {"in the search box, the page's caret in a field", false, true, {"Stop"}},
+  };
+  // The double's page is a label, which takes the focus only while selectable.
+  dynamic_cast<Gtk::Label&>(Tab(1).Widget()).set_selectable(true);
+  for (const Case& c : cases) {
+    Reset(c.focus_in_page ? Tab(1).Widget() : static_cast<Gtk::Widget&>(f.Edit4));
+    Tab(1).editing_text = c.editing_text;
+    fwtest::Key(f, GDK_KEY_Escape);
+    EXPECT_EQ(Tab(1).log, c.log) << c.where;
+  }
 }
 
 TEST_F(ShortcutsTest, ZoomStepsAndEndsAtItsLimits) {

@@ -141,6 +141,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, StuckPageTest,
                                            Case{"endless_body_then_stop", Stuck::EndlessBody, Command::Stop}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(StuckPageTest, APopupStuckInAnEndlessScriptLoadsOnGitWithinTwoSeconds) {
+  site.Page("/acan", Page("Açan"));
+  site.Page("/diger", Page("Diğer"));
+  site.Page("/kurtar", Page("Kurtarıldı"));
+  site.Page("/donuyor", "");
+  site.Page("/sonsuz-betik", Page("Betik", "onload = function () { var x = new XMLHttpRequest(); "
+                                           "x.open('GET', '/donuyor', false); x.send(); for (;;) {} };"));
+  StartProgram();
+  app::TForm1& f = Form1();
+  ShowTab(2);
+  Go(site.Url("/diger"));
+  ASSERT_TRUE(SpinUntil([&] { return Loaded(f.Browser(2), site.Url("/diger")); }, 20s));
+  ShowTab(1);
+  Go(site.Url("/acan"));
+  ASSERT_TRUE(SpinUntil([&] { return Loaded(f.Browser(1), site.Url("/acan")); }, 20s));
+  g_signal_connect(View(f.Browser(2)), "web-process-terminated", G_CALLBACK(&OnTerminated), this);
+  RunScript(f.Browser(1), "window.open('/sonsuz-betik')");
+  ASSERT_TRUE(SpinUntil([&] { return f.Owned().size() == 1 && site.Hits("/donuyor") == 1; }, 20s));
+  auto& popup = dynamic_cast<app::TForm3&>(*f.Owned().back());
+
+  popup.Edit1.SetText(site.Url("/kurtar"));
+  popup.SpeedButton3.Click();
+  EXPECT_TRUE(SpinUntil([&] { return Loaded(*popup.WebBrowser1, site.Url("/kurtar")); }, 2s))
+      << popup.WebBrowser1->LocationURL().raw();
+  EXPECT_EQ(terminated.count(View(f.Browser(2))), 0u);
+  RunScript(f.Browser(2), "document.title = 'Diğer hâlâ'");
+  EXPECT_TRUE(SpinUntil([&] { return f.Browser(2).LocationName() == "Diğer hâlâ"; }, 5s));
+  g_signal_handlers_disconnect_by_data(View(f.Browser(2)), this);
+}
+
 using DialogLoopTest = reliability::ProgramFixture;
 
 TEST_F(DialogLoopTest, AfterThreeQuickComebacksThePageLoadGetsItsDialogsAnsweredAtOnce) {

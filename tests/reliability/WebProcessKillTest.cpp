@@ -33,12 +33,15 @@ class WebProcessKillTest : public reliability::ProgramFixture, public ::testing:
   static std::string Title(int tab) { return "Sekme " + std::to_string(tab); }
 
   // Which web process draws the tab: the one that spends the CPU time of a
-  // busy loop run in the tab's page, while the others stay idle.
+  // busy loop run in the tab's page, while the others stay idle. The loop
+  // runs on until the process is killed, long enough for it to gather that
+  // time however loaded the machine is, and to outweigh what another tab's
+  // page spends meanwhile finishing its own load.
   pid_t ProcessOf(int tab) {
     const std::vector<pid_t> candidates = reliability::WebProcesses();
     std::map<pid_t, long> before;
     for (pid_t pid : candidates) before[pid] = reliability::CpuTicks(pid);
-    RunScript(Form1().Browser(tab), "var t0 = performance.now(); while (performance.now() - t0 < 800) {}");
+    RunScript(Form1().Browser(tab), "var t0 = performance.now(); while (performance.now() - t0 < 60000) {}");
     const long ticks = sysconf(_SC_CLK_TCK);
     pid_t busiest = 0;
     long most = 0, next = 0;
@@ -50,10 +53,10 @@ class WebProcessKillTest : public reliability::ProgramFixture, public ::testing:
             if (spent > most) next = most, most = spent, busiest = pid;
             else next = std::max(next, spent);
           }
-          return most >= ticks * 7 / 10;
+          return most >= ticks * 2;
         },
-        10s);
-    EXPECT_GE(most, ticks / 2) << "no web process ran the loop of tab " << tab;
+        30s);
+    EXPECT_GE(most, ticks * 2) << "no web process ran the loop of tab " << tab;
     EXPECT_LT(next, most / 4) << "more than one web process was busy";
     return busiest;
   }

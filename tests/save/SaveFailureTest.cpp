@@ -11,6 +11,7 @@
 #include "SaveFixture.h"
 #include "app/Unit4.h"
 #include "framework/Application.h"
+#include "framework/Files.h"
 #include "framework/Paths.h"
 
 namespace save_testing {
@@ -155,7 +156,7 @@ TEST_P(SaveFailures, ReportTheirMessageAskNothingAndLeaveTheFileAsTheCaseSays) {
   // The double's title may be primed to fail, so only the engine's is read beforehand.
   const Glib::ustring page_before = c.engine == Engine::Real ? Form4().WebBrowser1->LocationName() : "";
   // What the user saved earlier under the names this save takes.
-  const std::string name = app::PlainFileName(c.engine == Engine::Real ? page_before : Double().title);
+  const std::string name = fw::PlainFileName(c.engine == Engine::Real ? page_before : Double().title);
   const std::string earlier_html = "<html>önceki kayıt</html>", earlier_text = "önceki kaynak";
   if (c.file == FileAfter::EarlierKept) {
     std::ofstream(InFolder(name + ".html"), std::ios::binary) << earlier_html;

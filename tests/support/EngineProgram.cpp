@@ -14,6 +14,7 @@ std::string Page(const std::string& title, const std::string& script) {
 EngineProgram::EngineProgram() {
   site.Page("/", Page("Ana Sayfa"));
   site.Page("/ombrivo.htm", Page("Hoş Geldiniz"));
+  session.SetProgramHosts(app::ProgramHosts(context.settings));
   fw::Application::Current().SetTitle("Ombrivo");
   app::CreateForms(fw::Application::Current(), context);
 }

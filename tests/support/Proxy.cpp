@@ -1,5 +1,7 @@
 #include "Proxy.h"
 
+#include "Support.h"
+
 #include <memory>
 #include <stdexcept>
 
@@ -18,15 +20,7 @@ struct Forward {
 
 FetchingProxy::FetchingProxy() : server_(soup_server_new(nullptr, nullptr)), session_(soup_session_new()) {
   soup_server_add_handler(server_, nullptr, &FetchingProxy::OnRequest, this, nullptr);
-  GError* error = nullptr;
-  if (!soup_server_listen_local(server_, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
-    std::string message = error->message;
-    g_error_free(error);
-    throw std::runtime_error("proxy: " + message);
-  }
-  GSList* uris = soup_server_get_uris(server_);
-  port_ = g_uri_get_port(static_cast<GUri*>(uris->data));
-  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+  port_ = ListenLocal(server_);
 }
 
 FetchingProxy::~FetchingProxy() {

@@ -106,18 +106,25 @@ TempDir::~TempDir() {
 TempDrive::TempDrive() : previous_(fw::DriveRoot()) { fw::SetDriveRoot(dir_.Path()); }
 TempDrive::~TempDrive() { fw::SetDriveRoot(previous_); }
 
-TestServer::TestServer() {
-  server_ = soup_server_new(nullptr, nullptr);
-  soup_server_add_handler(server_, nullptr, &TestServer::OnRequest, this, nullptr);
+int ListenLocal(SoupServer* server, int options) {
   GError* error = nullptr;
-  if (!soup_server_listen_local(server_, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
+  if (!soup_server_listen_local(server, 0, static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_IPV4_ONLY | options),
+                                &error)) {
     std::string message = error->message;
     g_error_free(error);
     throw std::runtime_error("test server: " + message);
   }
-  GSList* uris = soup_server_get_uris(server_);
-  port_ = g_uri_get_port(static_cast<GUri*>(uris->data));
+  GSList* uris = soup_server_get_uris(server);
+  const int port = g_uri_get_port(static_cast<GUri*>(uris->data));
   g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+  return port;
+}
+
+TestServer::TestServer(GTlsCertificate* certificate) {
+  server_ = SOUP_SERVER(g_object_new(SOUP_TYPE_SERVER, "tls-certificate", certificate, nullptr));
+  soup_server_add_handler(server_, nullptr, &TestServer::OnRequest, this, nullptr);
+  if (certificate) scheme_ = "https";
+  port_ = ListenLocal(server_, certificate ? SOUP_SERVER_LISTEN_HTTPS : 0);
 }
 
 TestServer::~TestServer() {
@@ -175,7 +182,7 @@ void TestServer::OnWroteChunk(SoupServerMessage* msg, gpointer chunk) {
 }
 
 std::string TestServer::HostPort() const { return "127.0.0.1:" + std::to_string(port_); }
-std::string TestServer::Url(const std::string& path) const { return "http://" + HostPort() + path; }
+std::string TestServer::Url(const std::string& path) const { return scheme_ + "://" + HostPort() + path; }
 
 int TestServer::Hits(const std::string& path) const {
   int n = 0;
@@ -199,8 +206,15 @@ void TestServer::OnRequest(SoupServer*, SoupServerMessage* msg, const char* path
   const char* raw_path = g_uri_get_path(uri);
   const char* query = g_uri_get_query(uri);
   const char* via = soup_message_headers_get_one(soup_server_message_get_request_headers(msg), "Via");
-  Request request{raw_path ? raw_path : path, query ? query : "", via ? via : ""};
+  Request request{raw_path ? raw_path : path, query ? query : "", via ? via : "", {}};
+  soup_message_headers_foreach(
+      soup_server_message_get_request_headers(msg),
+      [](const char* name, const char* value, gpointer headers) {
+        (*static_cast<std::map<std::string, std::string>*>(headers))[name] = value;
+      },
+      &request.headers);
   self->requests_.push_back(request);
+  if (self->raw_ && self->raw_(msg, request.path)) return;
   if (auto held = self->held_pages_.find(request.path); held != self->held_pages_.end()) {
     soup_server_message_set_status(msg, 200, nullptr);
     SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);

@@ -99,6 +99,10 @@ class TempDrive {
   std::string previous_;
 };
 
+// Starts `server` listening on 127.0.0.1 at a port the system hands out; returns the port.
+// `options` adds SoupServerListenOptions, such as HTTPS.
+int ListenLocal(SoupServer* server, int options = 0);
+
 // A libsoup server on 127.0.0.1 at a free port, on the test's own main context.
 class TestServer {
  public:
@@ -109,7 +113,8 @@ class TestServer {
   };
   using Handler = std::function<Response(const std::string& path, const std::string& query)>;
 
-  TestServer();
+  // With a certificate it speaks HTTPS only.
+  explicit TestServer(GTlsCertificate* certificate = nullptr);
   ~TestServer();
   TestServer(const TestServer&) = delete;
   TestServer& operator=(const TestServer&) = delete;
@@ -119,6 +124,10 @@ class TestServer {
             const std::string& content_type = "text/html; charset=utf-8");
   // Answers every path that no page matches.
   void Fallback(Handler handler) { fallback_ = std::move(handler); }
+  // Sees every request first and answers it itself when it returns true: to
+  // pause, break off or drop the connection.
+  using RawHandler = std::function<bool(SoupServerMessage* message, const std::string& path)>;
+  void Raw(RawHandler handler) { raw_ = std::move(handler); }
 
   // Serves `head` at `path` at once, announcing `declared` bytes in all, and
   // holds the rest back until Release; a response never released stalls.
@@ -132,13 +141,14 @@ class TestServer {
 
   // "127.0.0.1:PORT"
   std::string HostPort() const;
-  // "http://127.0.0.1:PORT" + path
+  // "http://127.0.0.1:PORT" + path ("https://" with a certificate)
   std::string Url(const std::string& path) const;
 
   struct Request {
     std::string path;
     std::string query;  // as sent, still encoded; empty when none
     std::string via;    // the Via header a proxy adds; empty for a request sent directly
+    std::map<std::string, std::string> headers;  // by name as sent
   };
   const std::vector<Request>& Requests() const { return requests_; }
   int Hits(const std::string& path) const;
@@ -161,6 +171,8 @@ class TestServer {
   std::multimap<std::string, SoupServerMessage*> held_;
   std::map<std::string, std::pair<std::string, std::string>> endless_;  // path: chunk, type
   Handler fallback_;
+  RawHandler raw_;
+  std::string scheme_ = "http";
   std::vector<Request> requests_;
 };
 

@@ -1,4 +1,4 @@
-#include "framework/ListChooserAccessible.h"
+#include "framework/Accessible.h"
 
 #include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
@@ -8,12 +8,30 @@
 namespace fw {
 namespace {
 
-struct ListChooserAccessible {
+struct ButtonAccessible {
   GtkButtonAccessible parent;
 };
-struct ListChooserAccessibleClass {
+struct ButtonAccessibleClass {
   GtkButtonAccessibleClass parent_class;
 };
+
+gboolean DoAction(AtkAction* action, gint i) {
+  GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(action));
+  if (!widget || i != 0 || !gtk_widget_is_sensitive(widget) || !gtk_widget_get_visible(widget)) return FALSE;
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      [](gpointer button) -> gboolean {
+        if (gtk_widget_is_sensitive(GTK_WIDGET(button))) gtk_button_clicked(GTK_BUTTON(button));
+        return G_SOURCE_REMOVE;
+      },
+      g_object_ref(widget), g_object_unref);
+  return TRUE;
+}
+
+void ActionInit(gpointer g_iface, gpointer) { static_cast<AtkActionIface*>(g_iface)->do_action = DoAction; }
+
+using ListChooserAccessible = ButtonAccessible;
+using ListChooserAccessibleClass = ButtonAccessibleClass;
 
 GType type_id = 0;
 gpointer parent_class = nullptr;
@@ -90,13 +108,25 @@ void ClassInit(gpointer klass, gpointer) {
 
 }  // namespace
 
+GType ButtonAccessibleType() {
+  static GType button_type = 0;
+  if (button_type) return button_type;
+  GTypeInfo info{};
+  info.class_size = sizeof(ButtonAccessibleClass);
+  info.instance_size = sizeof(ButtonAccessible);
+  button_type = g_type_register_static(GTK_TYPE_BUTTON_ACCESSIBLE, "FwButtonAccessible", &info, GTypeFlags(0));
+  const GInterfaceInfo action{ActionInit, nullptr, nullptr};
+  g_type_add_interface_static(button_type, ATK_TYPE_ACTION, &action);
+  return button_type;
+}
+
 GType ListChooserAccessibleType() {
   if (type_id) return type_id;
   GTypeInfo info{};
   info.class_size = sizeof(ListChooserAccessibleClass);
   info.class_init = ClassInit;
   info.instance_size = sizeof(ListChooserAccessible);
-  type_id = g_type_register_static(GTK_TYPE_BUTTON_ACCESSIBLE, "FwListChooserAccessible", &info, GTypeFlags(0));
+  type_id = g_type_register_static(ButtonAccessibleType(), "FwListChooserAccessible", &info, GTypeFlags(0));
   const GInterfaceInfo value{ValueInit, nullptr, nullptr};
   g_type_add_interface_static(type_id, ATK_TYPE_VALUE, &value);
   const GInterfaceInfo selection{SelectionInit, nullptr, nullptr};

@@ -1,0 +1,46 @@
+#pragma once
+// Files the engine will not show (an attachment, an archive): the user is
+// asked, by name, whether to keep one in the download folder; it is written
+// under a temporary name there, put in place when complete under a name that
+// clashes with nothing, and the user hears how it ended.
+#include <string>
+
+typedef struct _WebKitWebContext WebKitWebContext;
+typedef struct _WebKitDownload WebKitDownload;
+typedef struct _GError GError;
+
+namespace browser {
+
+class Downloads {
+ public:
+  explicit Downloads(WebKitWebContext* context);
+  ~Downloads();
+  Downloads(const Downloads&) = delete;
+  Downloads& operator=(const Downloads&) = delete;
+
+  // The user's download folder, or the home folder when there is none.
+  static std::string DefaultFolder();
+  const std::string& Folder() const { return folder_; }
+  void SetFolder(std::string folder) { folder_ = std::move(folder); }
+
+  // The name a file from a server is kept under: one plain name component,
+  // never a path, never a name that hides the file or points elsewhere.
+  static std::string PlainName(const std::string& suggested);
+  // `folder`/`name`, or the same with " (1)", " (2)" ... before the
+  // extension when that name is taken.
+  static std::string FreePath(const std::string& folder, const std::string& name);
+
+ private:
+  struct Job;
+  static void OnStarted(WebKitWebContext*, WebKitDownload* download, void* self) noexcept;
+  static int OnDecideDestination(WebKitDownload* download, const char* suggested, void* job) noexcept;
+  static void OnFailed(WebKitDownload* download, GError* error, void* job) noexcept;
+  static void OnFinished(WebKitDownload* download, void* job) noexcept;
+  // Moves the complete file to a free name; the path, or empty with errno set.
+  static std::string PutInPlace(const Job& job);
+
+  WebKitWebContext* context_;
+  std::string folder_;
+};
+
+}  // namespace browser

@@ -1,0 +1,595 @@
+// The pages, menus, language and downloads the program brings to the engine
+// itself, over the real engine and local servers.
+#include <gio/gio.h>
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+#include <webkit2/webkit2.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "Engine.h"
+#include "NetworkTrap.h"
+#include "Support.h"
+#include "browser/BuiltInPages.h"
+#include "browser/ContextMenu.h"
+#include "browser/Downloads.h"
+#include "browser/ErrorPages.h"
+#include "framework/Controls.h"
+#include "framework/Form.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::Engine;
+using testing_support::IsLoading;
+using testing_support::SpinUntil;
+using testing_support::TestServer;
+using testing_support::WaitForTitle;
+using testing_support::WaitUntilLoaded;
+
+// A throwaway certificate for 127.0.0.1 that no one trusts.
+constexpr const char* kUntrustedPem =
+    "-----BEGIN CERTIFICATE-----\n"
+    "MIIBkDCCATagAwIBAgIUEuUMiaWTkq+Pgq5Iy75D900n5RgwCgYIKoZIzj0EAwIw\n"
+    "FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxODIyMTEzN1oYDzIxMjYxMTI0\n"
+    "MjIxMTM3WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO\n"
+    "PQMBBwNCAASwQHW0u9d6RUk1q4ryFIpylDsr4L46pmEypuZD+ygCbDq2M+mH2eHP\n"
+    "2CNxi9U8t8kWbEpFvVcWGMDMjuq1kEv+o2QwYjAdBgNVHQ4EFgQU+ilhTLqPiiWE\n"
+    "/zA4wigLLRYYJkowHwYDVR0jBBgwFoAU+ilhTLqPiiWE/zA4wigLLRYYJkowDwYD\n"
+    "VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0gAMEUC\n"
+    "ICwqoG3KNyHjEN5ru+X8hZ7VNv2HYPWdiAzBm0wxCJ6PAiEAvMdR8mWk4rDjLHFb\n"
+    "EaS1ng5dYWxvwc4fhbfFPT8GLTI=\n"
+    "-----END CERTIFICATE-----\n"
+    "-----BEGIN PRIVATE KEY-----\n"
+    "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgiKzdMWJW/V7Hmx5c\n"
+    "5f0Wrob0rLUugRJ3RqCkHz+TpZqhRANCAASwQHW0u9d6RUk1q4ryFIpylDsr4L46\n"
+    "pmEypuZD+ygCbDq2M+mH2eHP2CNxi9U8t8kWbEpFvVcWGMDMjuq1kEv+\n"
+    "-----END PRIVATE KEY-----\n";
+
+std::string Page(const std::string& title) {
+  return "<html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" + title + "</body></html>";
+}
+
+// A port on 127.0.0.1 that nothing listens on.
+int ClosedPort() {
+  GSocket* socket = g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr);
+  GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+  GSocketAddress* any = g_inet_socket_address_new(loopback, 0);
+  g_socket_bind(socket, any, FALSE, nullptr);
+  GSocketAddress* bound = g_socket_get_local_address(socket, nullptr);
+  const int port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
+  for (GObject* o : {G_OBJECT(bound), G_OBJECT(any), G_OBJECT(loopback), G_OBJECT(socket)}) g_object_unref(o);
+  return port;
+}
+
+// Ends the request's connection without a word, as a server that breaks off does.
+bool DropConnection(SoupServerMessage* message, const std::string& reply = "") {
+  GIOStream* stream = soup_server_message_steal_connection(message);
+  if (!reply.empty())
+    g_output_stream_write_all(g_io_stream_get_output_stream(stream), reply.data(), reply.size(), nullptr, nullptr,
+                              nullptr);
+  g_io_stream_close(stream, nullptr, nullptr);
+  g_object_unref(stream);
+  return true;
+}
+
+// The value of a script run in the page, as text.
+std::string Evaluate(browser::WebKitBrowser& control, const char* script) {
+  auto text = std::make_shared<std::pair<bool, std::string>>();
+  auto* keep = new std::shared_ptr<std::pair<bool, std::string>>(text);
+  webkit_web_view_evaluate_javascript(
+      control.View(), script, -1, nullptr, nullptr, nullptr,
+      [](GObject* view, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::shared_ptr<std::pair<bool, std::string>>> held(
+            static_cast<std::shared_ptr<std::pair<bool, std::string>>*>(data));
+        if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
+          char* s = jsc_value_to_string(value);
+          (*held)->second = s;
+          g_free(s);
+          g_object_unref(value);
+        }
+        (*held)->first = true;
+      },
+      keep);
+  SpinUntil([&] { return text->first; });
+  return text->second;
+}
+
+// True when the control holds a document that saves.
+bool Savable(browser::WebBrowser& control) {
+  auto document = control.GetDocument();
+  testing_support::StringStream stream;
+  return document && document->QueryPersistStreamInit().Save(stream, true) >= 0;
+}
+
+// What the page says, as the user reads it.
+std::string BodyText(browser::WebKitBrowser& control) { return Evaluate(control, "document.body.innerText"); }
+
+class OwnPagesTest : public ::testing::Test {
+ protected:
+  OwnPagesTest() {
+    engine.session.SetProgramHosts({"ombrivo.invalid",
+                                    {"us.proxy.ombrivo.invalid", "127.0.0.1:" + std::to_string(dead_proxy_port)},
+                                    {"arama.ombrivo.invalid"}});
+    engine.Show(control);
+  }
+
+  int dead_proxy_port = ClosedPort();
+  Engine engine;
+  TestServer server;
+  browser::WebKitBrowser control{engine.session};
+};
+
+TEST_F(OwnPagesTest, EachFailureGivesOurTitledPageAtTheFailedAddress) {
+  GError* error = nullptr;
+  GTlsCertificate* certificate = g_tls_certificate_new_from_pem(kUntrustedPem, -1, &error);
+  ASSERT_NE(certificate, nullptr) << error->message;
+  TestServer https(certificate);
+  g_object_unref(certificate);
+  https.Page("/", Page("Gizli Site"));
+  TestServer breaking;
+  breaking.Raw([](SoupServerMessage* message, const std::string&) { return DropConnection(message); });
+
+  struct Row {
+    const char* kind;
+    std::string url;
+    const char* title;
+    const char* says;
+  };
+  const std::vector<Row> rows{
+      {.kind = "host not found", .url = "http://yok.invalid/", .title = browser::kErrorTitle, .says = "Sunucu bulunamadı"},
+      {.kind = "connection refused",
+       .url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x",
+       .title = browser::kErrorTitle,
+       .says = "bağlantıyı reddetti"},
+      {.kind = "connection dropped", .url = breaking.Url("/y"), .title = browser::kErrorTitle, .says = "kesildi"},
+      {.kind = "untrusted certificate",
+       .url = https.Url("/"),
+       .title = browser::kCertificateTitle,
+       .says = "güvenlik sertifikasına güvenilmiyor"},
+      {.kind = "hidden browsing server down",
+       .url = "http://127.0.0.1:" + std::to_string(dead_proxy_port) + "/cgi-bin/nph-proxy.cgi/000000A/http/site.test/",
+       .title = browser::kErrorTitle,
+       .says = "Gizli dolaşma sunucusuna (proxy) ulaşılamadı"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.kind);
+    control.Navigate(row.url);
+    ASSERT_TRUE(WaitForTitle(control, row.title)) << control.LocationName().raw();
+    ASSERT_TRUE(WaitUntilLoaded(control, row.url));
+    const std::string text = BodyText(control);
+    EXPECT_NE(text.find(row.says), std::string::npos) << text;
+    EXPECT_NE(text.find(row.url), std::string::npos) << text;
+    // Our page is no document of the site's: there is nothing to save.
+    EXPECT_FALSE(Savable(control));
+  }
+  // The certificate page offers no way round: no link, no button, no form.
+  control.Navigate(https.Url("/"));
+  ASSERT_TRUE(WaitForTitle(control, browser::kCertificateTitle));
+  EXPECT_EQ(Evaluate(control, "document.querySelectorAll('a, button, form, input').length"), "0");
+  EXPECT_EQ(https.Hits("/"), 0);
+}
+
+TEST_F(OwnPagesTest, AWindowAPageOpensGetsOurPagesToo) {
+  const std::string refused = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/pencere";
+  server.Page("/", "<html><body><script>window.open('" + refused + "')</script></body></html>");
+  browser::WebKitBrowser popup(engine.session);
+  engine.Show(popup);
+  control.OnNewWindow2 = [&](browser::WebBrowser*& target, bool&) { target = &popup; };
+  control.Navigate(server.Url("/"));
+  ASSERT_TRUE(WaitForTitle(popup, browser::kErrorTitle)) << popup.LocationName().raw();
+  EXPECT_EQ(popup.LocationURL(), refused);
+  EXPECT_FALSE(Savable(popup));
+}
+
+TEST_F(OwnPagesTest, RefreshLoadsAgainOnceTheServerIsUpAndBackReturns) {
+  bool up = false;
+  server.Page("/a", Page("Önceki"));
+  server.Raw([&](SoupServerMessage* message, const std::string& path) {
+    return path == "/b" && !up && DropConnection(message);
+  });
+  server.Page("/b", Page("Açıldı"));
+  control.Navigate(server.Url("/a"));
+  ASSERT_TRUE(WaitForTitle(control, "Önceki"));
+  control.Navigate(server.Url("/b"));
+  ASSERT_TRUE(WaitForTitle(control, browser::kErrorTitle));
+  EXPECT_EQ(control.LocationURL(), server.Url("/b"));
+
+  up = true;
+  control.Refresh();
+  ASSERT_TRUE(WaitForTitle(control, "Açıldı"));
+  EXPECT_EQ(control.LocationURL(), server.Url("/b"));
+  EXPECT_TRUE(Savable(control));
+  control.GoBack();
+  EXPECT_TRUE(WaitForTitle(control, "Önceki"));
+  EXPECT_THROW(control.GoBack(), browser::Error);  // the error page took no place of its own in the history
+}
+
+TEST_F(OwnPagesTest, AStoppedLoadIsNoFailure) {
+  server.Page("/a", Page("Duran"));
+  server.Raw([](SoupServerMessage* message, const std::string& path) {
+    if (path != "/slow") return false;
+    soup_server_message_pause(message);
+    return true;
+  });
+  control.Navigate(server.Url("/a"));
+  ASSERT_TRUE(WaitUntilLoaded(control, server.Url("/a")));
+  control.Navigate(server.Url("/slow"));
+  ASSERT_TRUE(SpinUntil([&] { return server.Hits("/slow") == 1; }));
+  control.Stop();
+  ASSERT_TRUE(SpinUntil([&] { return !IsLoading(control); }));
+  testing_support::SpinFor(300ms);  // an error page, were one coming, would be on its way
+  EXPECT_EQ(control.LocationName(), "Duran");
+  EXPECT_EQ(control.LocationURL(), server.Url("/a"));
+}
+
+TEST_F(OwnPagesTest, ReservedHostsGetOurPagesWithoutAskingTheNetwork) {
+  testing_support::NetworkTrap trap(engine.session.Context());
+  struct Row {
+    const char* address;
+    const char* url;
+    const char* title;
+  };
+  const Row rows[] = {
+      {.address = "ombrivo.invalid", .url = "http://ombrivo.invalid/", .title = browser::kStartTitle},
+      {.address = "ombrivo.invalid/ombrivo.htm", .url = "http://ombrivo.invalid/ombrivo.htm", .title = browser::kWelcomeTitle},
+      {.address = "http://us.proxy.ombrivo.invalid/cgi-bin/nph-proxy.cgi/000000A/http/site.test",
+       .url = "http://us.proxy.ombrivo.invalid/cgi-bin/nph-proxy.cgi/000000A/http/site.test",
+       .title = browser::kNoServerTitle},
+      {.address = "http://arama.ombrivo.invalid/src/?q=a", .url = "http://arama.ombrivo.invalid/src/?q=a", .title = browser::kNoServerTitle},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.address);
+    control.Navigate(row.address);
+    ASSERT_TRUE(WaitForTitle(control, row.title)) << control.LocationName().raw();
+    ASSERT_TRUE(WaitUntilLoaded(control, row.url)) << control.LocationURL().raw();
+    EXPECT_FALSE(Savable(control));
+  }
+  control.Refresh();
+  testing_support::SpinFor(200ms);
+  EXPECT_EQ(control.LocationName(), browser::kNoServerTitle);
+  control.GoBack();
+  EXPECT_TRUE(WaitForTitle(control, browser::kNoServerTitle));
+  EXPECT_TRUE(trap.proxy.Requests().empty()) << trap.proxy.Requests().front().path;
+
+  // The trap catches what does go to the network: a reserved name the build does not name.
+  control.Navigate("http://baska.invalid/");
+  EXPECT_TRUE(SpinUntil([&] { return !trap.proxy.Requests().empty(); }));
+}
+
+TEST_F(OwnPagesTest, SitesAreAskedForTurkish) {
+  server.Page("/", Page("Dil"));
+  control.Navigate(server.Url("/"));
+  ASSERT_TRUE(WaitForTitle(control, "Dil"));
+  ASSERT_EQ(server.Requests().size(), 1u);
+  const std::string language = server.Requests()[0].headers.at("Accept-Language");
+  EXPECT_EQ(language.rfind("tr-TR", 0), 0u) << language;
+  EXPECT_NE(language.find(",tr"), std::string::npos) << language;
+}
+
+TEST_F(OwnPagesTest, AddressBoxProgressRunsBetweenZeroAndOneWhileLoadingAndIsZeroAfter) {
+  SoupServerMessage* held = nullptr;
+  server.Raw([&](SoupServerMessage* message, const std::string& path) {
+    if (path != "/slow") return false;
+    soup_server_message_set_status(message, 200, nullptr);
+    SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
+    soup_message_headers_set_content_type(headers, "text/html; charset=utf-8", nullptr);
+    soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
+    const std::string start = "<html><head><title>Yavaş</title></head><body>" + std::string(4096, ' ');
+    soup_message_body_append(soup_server_message_get_response_body(message), SOUP_MEMORY_COPY, start.data(),
+                             start.size());
+    held = message;
+    return true;
+  });
+  std::vector<double> seen;
+  control.OnProgressChange = [&] { seen.push_back(control.LoadProgress()); };
+  control.Navigate(server.Url("/slow"));
+  ASSERT_TRUE(SpinUntil([&] { return held && control.LocationName() == "Yavaş"; }))
+      << (held != nullptr) << " " << control.LocationName().raw() << " " << control.LoadProgress();
+  EXPECT_TRUE(IsLoading(control));
+  const double midway = control.LoadProgress();
+  EXPECT_GT(midway, 0.0);
+  EXPECT_LT(midway, 1.0);
+  soup_message_body_append(soup_server_message_get_response_body(held), SOUP_MEMORY_STATIC, "</body></html>", 14);
+  soup_message_body_complete(soup_server_message_get_response_body(held));
+  soup_server_message_unpause(held);
+  ASSERT_TRUE(SpinUntil([&] { return !IsLoading(control); }));
+  EXPECT_EQ(control.LoadProgress(), 0.0);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), 0.0);
+}
+
+TEST(ContextMenu, EngineItemsSpeakTurkishAndKeepTheirActions) {
+  WebKitContextMenu* menu = webkit_context_menu_new();
+  const std::vector<std::pair<WebKitContextMenuAction, const char*>> items{
+      {WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK, "Bağlantıyı Aç"},
+      {WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW, "Yeni Pencerede Aç"},
+      {WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_LINK_TO_DISK, "Bağlantıyı İndir"},
+      {WEBKIT_CONTEXT_MENU_ACTION_COPY_LINK_TO_CLIPBOARD, "Bağlantı Adresini Kopyala"},
+      {WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW, "Resmi Yeni Pencerede Aç"},
+      {WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK, "Resmi Kaydet"},
+      {WEBKIT_CONTEXT_MENU_ACTION_COPY_IMAGE_TO_CLIPBOARD, "Resmi Kopyala"},
+      {WEBKIT_CONTEXT_MENU_ACTION_GO_BACK, "Geri"},
+      {WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD, "İleri"},
+      {WEBKIT_CONTEXT_MENU_ACTION_STOP, "Durdur"},
+      {WEBKIT_CONTEXT_MENU_ACTION_RELOAD, "Yenile"},
+      {WEBKIT_CONTEXT_MENU_ACTION_CUT, "Kes"},
+      {WEBKIT_CONTEXT_MENU_ACTION_COPY, "Kopyala"},
+      {WEBKIT_CONTEXT_MENU_ACTION_PASTE, "Yapıştır"},
+      {WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL, "Tümünü Seç"},
+  };
+  for (const auto& [action, label] : items)
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(action));
+  GSimpleAction* own = g_simple_action_new("own", nullptr);
+  webkit_context_menu_append(menu, webkit_context_menu_item_new_from_gaction(G_ACTION(own), "Bizim", nullptr));
+  g_object_unref(own);
+  // The engine puts its inspector last, after a separator.
+  webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
+  webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT));
+  WebKitContextMenu* methods = webkit_context_menu_new();
+  webkit_context_menu_append(methods, webkit_context_menu_item_new_from_stock_action(WEBKIT_CONTEXT_MENU_ACTION_UNICODE));
+  webkit_context_menu_insert(menu, webkit_context_menu_item_new_with_submenu("Input Methods", methods), 0);
+
+  browser::TranslateContextMenu(menu);
+
+  GList* translated = webkit_context_menu_get_items(menu);
+  ASSERT_EQ(g_list_length(translated), items.size() + 2);  // the submenu first, our own item last
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  auto label = [](WebKitContextMenuItem* item) {
+    return std::string(gtk_action_get_label(webkit_context_menu_item_get_action(item)));
+  };
+  auto* submenu_item = WEBKIT_CONTEXT_MENU_ITEM(g_list_nth_data(translated, 0));
+  WebKitContextMenu* submenu = webkit_context_menu_item_get_submenu(submenu_item);
+  ASSERT_NE(submenu, nullptr);
+  EXPECT_EQ(label(webkit_context_menu_first(submenu)), "Unicode Denetim Karakteri Ekle");
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    auto* item = WEBKIT_CONTEXT_MENU_ITEM(g_list_nth_data(translated, i + 1));
+    SCOPED_TRACE(items[i].second);
+    EXPECT_EQ(webkit_context_menu_item_get_stock_action(item), items[i].first);
+    EXPECT_EQ(label(item), items[i].second);
+  }
+  EXPECT_EQ(label(WEBKIT_CONTEXT_MENU_ITEM(g_list_last(translated)->data)), "Bizim");
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  g_object_unref(menu);
+}
+
+// The labels of a menu's items, in order, separators left out.
+std::vector<std::string> Labels(WebKitContextMenu* menu) {
+  std::vector<std::string> labels;
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  for (GList* i = webkit_context_menu_get_items(menu); i; i = i->next)
+    if (GtkAction* action = webkit_context_menu_item_get_action(WEBKIT_CONTEXT_MENU_ITEM(i->data)))
+      labels.push_back(gtk_action_get_label(action));
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  return labels;
+}
+
+// A press and a release of the right mouse button at (x, y) of the view.
+void RightClick(GtkWidget* view, int x, int y) {
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(view)));
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(view)));
+    event->button.button = GDK_BUTTON_SECONDARY;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(event, pointer);
+    gtk_widget_event(view, event);
+    gdk_event_free(event);
+  }
+}
+
+TEST_F(OwnPagesTest, ARightClickOnALinkInARealPageOffersTurkishCommands) {
+  server.Page("/", "<html><body style=\"margin:0\"><a href=\"/b\" style=\"display:block;height:200px\">Bağlantı</a>"
+                   "</body></html>");
+  control.Navigate(server.Url("/"));
+  ASSERT_TRUE(WaitUntilLoaded(control, server.Url("/")));
+  // Runs after the control's own handler, sees the menu as it would be shown and shows nothing.
+  std::vector<std::string> labels;
+  const gulong seen = g_signal_connect(
+      control.View(), "context-menu",
+      G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer out) {
+        *static_cast<std::vector<std::string>*>(out) = Labels(menu);
+        return TRUE;
+      }),
+      &labels);
+  struct Row {
+    const char* over;
+    int y;
+    std::vector<std::string> labels;
+  };
+  const Row rows[] = {
+      {.over = "a link", .y = 40, .labels = {"Bağlantıyı Aç", "Yeni Pencerede Aç", "Bağlantıyı İndir", "Bağlantı Adresini Kopyala"}},
+      {.over = "the page", .y = 400, .labels = {"Geri", "İleri", "Durdur", "Yenile"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.over);
+    labels.clear();
+    ASSERT_TRUE(SpinUntil([&] {
+      if (labels.empty()) RightClick(GTK_WIDGET(control.View()), 40, row.y);
+      return !labels.empty();
+    }));
+    EXPECT_EQ(labels, row.labels);
+  }
+  g_signal_handler_disconnect(control.View(), seen);
+}
+
+TEST(DownloadNames, ANameFromTheServerIsOnePlainComponent) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"rapor.zip", "rapor.zip"},     {"../rapor.zip", "_rapor.zip"}, {"a/b\\c.tar.gz", "a_b_c.tar.gz"},
+      {"..", "indirilen dosya"},      {"", "indirilen dosya"},        {".gizli", "gizli"},
+      {"şirket raporu.pdf", "şirket raporu.pdf"},
+  };
+  for (const auto& [suggested, kept] : rows) EXPECT_EQ(browser::Downloads::PlainName(suggested), kept) << suggested;
+}
+
+class DownloadTest : public OwnPagesTest {
+ protected:
+  DownloadTest() {
+    folder = root / "indirilenler";
+    g_mkdir(folder.c_str(), 0755);
+    engine.session.Downloads().SetFolder(folder);
+    server.Page("/", Page("Sayfa"));
+    server.Fallback([](const std::string& path, const std::string&) {
+      return TestServer::Response{200, "application/zip", "ZIP:" + path};
+    });
+    server.Raw([this](SoupServerMessage* message, const std::string& path) {
+      if (path == "/kirik.zip")
+        return DropConnection(message,
+                              "HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nContent-Disposition: attachment; "
+                              "filename=\"kirik.zip\"\r\nContent-Length: 100000\r\n\r\n" +
+                                  std::string(1000, 'k'));
+      if (!g_str_has_suffix(path.c_str(), ".zip")) return false;
+      soup_message_headers_append(soup_server_message_get_response_headers(message), "Content-Disposition",
+                                  ("attachment; filename=\"" + disposition_name + "\"").c_str());
+      return false;
+    });
+    control.Navigate(server.Url("/"));
+    WaitForTitle(control, "Sayfa");
+  }
+
+  std::vector<std::string> Files(const std::string& dir) const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string Read(const std::string& name) const {
+    std::string text;
+    gchar* contents = nullptr;
+    gsize size = 0;
+    if (g_file_get_contents((folder + "/" + name).c_str(), &contents, &size, nullptr)) text.assign(contents, size);
+    g_free(contents);
+    return text;
+  }
+
+  testing_support::TempDir root;
+  std::string folder;
+  std::string disposition_name = "rapor.zip";
+  testing_support::Recorders recorders;
+};
+
+TEST_F(DownloadTest, YesKeepsTheFileUnderAFreeNameAndSaysSo) {
+  g_file_set_contents((folder + "/rapor.zip").c_str(), "eski", -1, nullptr);
+  recorders.answers.push_back(fw::MsgResult::Yes);
+  control.Navigate(server.Url("/rapor.zip"));
+  ASSERT_TRUE(SpinUntil([&] { return recorders.dialogs.size() == 2; }, 15s));
+  EXPECT_EQ(recorders.dialogs[0].buttons, fw::MsgButtons::YesNo);
+  EXPECT_NE(recorders.dialogs[0].text.raw().find("“rapor.zip”"), std::string::npos) << recorders.dialogs[0].text;
+  EXPECT_NE(recorders.dialogs[1].text.raw().find("indirildi"), std::string::npos) << recorders.dialogs[1].text;
+  EXPECT_EQ(Files(folder), (std::vector<std::string>{"rapor (1).zip", "rapor.zip"}));
+  EXPECT_EQ(Read("rapor.zip"), "eski");
+  EXPECT_EQ(Read("rapor (1).zip"), "ZIP:/rapor.zip");
+  // The page on show stays: a download is no failure.
+  EXPECT_EQ(control.LocationName(), "Sayfa");
+}
+
+TEST_F(DownloadTest, NoKeepsNothing) {
+  recorders.answers.push_back(fw::MsgResult::No);
+  control.Navigate(server.Url("/rapor.zip"));
+  ASSERT_TRUE(SpinUntil([&] { return recorders.dialogs.size() == 1; }, 15s));
+  testing_support::SpinFor(300ms);
+  EXPECT_EQ(recorders.dialogs.size(), 1u);
+  EXPECT_TRUE(Files(folder).empty());
+}
+
+TEST_F(DownloadTest, ANameWithAPathStaysInTheFolder) {
+  disposition_name = "../../kacak.zip";
+  recorders.answers.push_back(fw::MsgResult::Yes);
+  control.Navigate(server.Url("/kacak.zip"));
+  ASSERT_TRUE(SpinUntil([&] { return recorders.dialogs.size() == 2; }, 15s));
+  const auto kept = Files(folder);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(g_str_has_suffix(kept[0].c_str(), "kacak.zip")) << kept[0];
+  EXPECT_EQ(Files(root.Path()), std::vector<std::string>{"indirilenler"});
+}
+
+TEST_F(DownloadTest, ABrokenTransferLeavesNoPartialFile) {
+  recorders.answers.push_back(fw::MsgResult::Yes);
+  control.Navigate(server.Url("/kirik.zip"));
+  ASSERT_TRUE(SpinUntil([&] { return recorders.dialogs.size() == 2; }, 15s));
+  EXPECT_NE(recorders.dialogs[1].text.raw().find("indirilemedi"), std::string::npos) << recorders.dialogs[1].text;
+  EXPECT_EQ(recorders.dialogs[1].icon, fw::MsgIcon::Error);
+  testing_support::SpinFor(200ms);
+  EXPECT_TRUE(Files(folder).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The first widget under `widget`, internal parts included, that `match` picks.
+GtkWidget* Find(GtkWidget* widget, const std::function<bool(GtkWidget*)>& match) {
+  if (match(widget)) return widget;
+  GtkWidget* found = nullptr;
+  if (GTK_IS_CONTAINER(widget)) {
+    std::pair<const std::function<bool(GtkWidget*)>*, GtkWidget**> search{&match, &found};
+    gtk_container_forall(
+        GTK_CONTAINER(widget),
+        [](GtkWidget* child, gpointer data) {
+          auto* s = static_cast<std::pair<const std::function<bool(GtkWidget*)>*, GtkWidget**>*>(data);
+          if (!*s->second) *s->second = Find(child, *s->first);
+        },
+        &search);
+  }
+  return found;
+}
+
+int FontSize(GtkWidget* widget) {
+  PangoFontDescription* font = nullptr;
+  gtk_style_context_get(gtk_widget_get_style_context(widget), gtk_widget_get_state_flags(widget), "font", &font,
+                        nullptr);
+  const int size = pango_font_description_get_size(font);
+  pango_font_description_free(font);
+  return size;
+}
+
+int PaddingLeft(GtkWidget* widget) {
+  GtkBorder padding{};
+  gtk_style_context_get_padding(gtk_widget_get_style_context(widget), gtk_widget_get_state_flags(widget), &padding);
+  return padding.left;
+}
+
+}  // namespace
+
+TEST(EngineDialogs, KeepTheThemesSizesInsideTheProgramsWindows) {
+  Engine engine;
+  TestServer server;
+  server.Page("/", "<html><body><script>setTimeout(() => alert('Uyarı metni'), 0)</script></body></html>");
+  fw::Form form;
+  fw::PageControl pages;
+  fw::TabSheet sheet("Sayfa");
+  browser::WebKitBrowser control(engine.session);
+  sheet.Fill(control.Widget());
+  pages.AddPage(sheet);
+  form.Client().pack_start(pages, true, true);
+  form.set_default_size(600, 400);
+  form.show_all();
+  control.Navigate(server.Url("/"));
+  GtkWidget* text = nullptr;
+  ASSERT_TRUE(SpinUntil([&] {
+    text = control.View() ? Find(GTK_WIDGET(control.View()), [](GtkWidget* w) {
+      return GTK_IS_LABEL(w) && std::string(gtk_label_get_text(GTK_LABEL(w))) == "Uyarı metni";
+    })
+                          : nullptr;
+    return text != nullptr;
+  }));
+  GtkWidget* button = Find(GTK_WIDGET(control.View()), [](GtkWidget* w) { return GTK_IS_BUTTON(w); });
+  ASSERT_NE(button, nullptr);
+
+  // A label in a window of no form of ours has the theme's own font.
+  Gtk::Window plain;
+  Gtk::Box box(Gtk::ORIENTATION_VERTICAL);
+  Gtk::Label label("metin");
+  box.add(label);
+  plain.add(box);
+  plain.show_all();
+  EXPECT_EQ(FontSize(text), FontSize(GTK_WIDGET(label.gobj())));
+  // The theme pads a dialog's buttons its own way; our small controls have none.
+  EXPECT_GT(PaddingLeft(button), 0);
+  // Our own controls beside it keep their small sizes.
+  EXPECT_EQ(FontSize(GTK_WIDGET(sheet.TabLabel().gobj())), 8 * PANGO_SCALE);
+}
