@@ -1,8 +1,14 @@
-/* Preloaded into a program under measurement: writes to stderr the
- * CLOCK_MONOTONIC times at which the dynamic loader handed over (about the
- * start of main), the program first called webkit_web_view_load_uri, it
- * called it the fifth time, and its first window went on the screen
- * (gdk_window_show), so a profile can be cut at those points.
+/* Preloaded into a program under measurement: writes to stderr, as
+ * "probe NAME SECONDS" on CLOCK_MONOTONIC, the moments of its start-up that
+ * the engine's programs share:
+ *   main                 the dynamic loader has handed over (about main);
+ *   gtk-init-done        gtk_init has returned;
+ *   context-in/-out      the engine's web context is being made (its
+ *                        one-time set-up, the theme included);
+ *   first-load-uri       the first webkit_web_view_load_uri;
+ *   fifth-load-uri       the fifth one;
+ *   first-window-shown   the first gdk_window_show: a window on the screen.
+ * A profile can be cut at those points.
  *
  *   LD_PRELOAD=first_load_probe.so PROBE_PROGRAM=name program ...
  *
@@ -17,36 +23,52 @@
 #include <string.h>
 #include <time.h>
 
-static double now(void) {
+static int measured;
+
+static void mark(const char* name) {
+  if (!measured) return;
   struct timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec + t.tv_nsec / 1e9;
+  fprintf(stderr, "probe %s %.6f\n", name, t.tv_sec + t.tv_nsec / 1e9);
 }
 
-static int measured;
+#define REAL(name) static __typeof__(name)* real; \
+  if (!real) real = (__typeof__(name)*)dlsym(RTLD_NEXT, #name)
 
 __attribute__((constructor)) static void loaded(void) {
   const char* name = getenv("PROBE_PROGRAM");
   measured = name && strcmp(name, program_invocation_short_name) == 0;
   if (!measured) return;
   unsetenv("LD_PRELOAD");
-  fprintf(stderr, "probe main %.6f\n", now());
+  mark("main");
+}
+
+void gtk_init(int* argc, char*** argv) {
+  REAL(gtk_init);
+  real(argc, argv);
+  mark("gtk-init-done");
+}
+
+void* webkit_web_context_new_with_website_data_manager(void* manager) {
+  REAL(webkit_web_context_new_with_website_data_manager);
+  mark("context-in");
+  void* context = real(manager);
+  mark("context-out");
+  return context;
 }
 
 void webkit_web_view_load_uri(void* view, const char* uri) {
   static int seen = 0;
-  static void (*real)(void*, const char*) = NULL;
+  REAL(webkit_web_view_load_uri);
   ++seen;
-  if (measured && seen == 1) fprintf(stderr, "probe first-load-uri %.6f %s\n", now(), uri);
-  if (measured && seen == 5) fprintf(stderr, "probe fifth-load-uri %.6f %s\n", now(), uri);
-  if (!real) real = (void (*)(void*, const char*))dlsym(RTLD_NEXT, "webkit_web_view_load_uri");
+  if (seen == 1) mark("first-load-uri");
+  if (seen == 5) mark("fifth-load-uri");
   real(view, uri);
 }
 
 void gdk_window_show(void* window) {
   static int seen = 0;
-  static void (*real)(void*) = NULL;
-  if (measured && !seen++) fprintf(stderr, "probe first-window-shown %.6f\n", now());
-  if (!real) real = (void (*)(void*))dlsym(RTLD_NEXT, "gdk_window_show");
+  REAL(gdk_window_show);
+  if (!seen++) mark("first-window-shown");
   real(window);
 }

@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # Where the user-interface thread spends its time from the start of main to
 # its first webkit_web_view_load_uri: runs ombrivo_with_hosts of the build in
-# BENCH_BUILD (build/) under perf, on its own Xvfb, against the local site,
-# and prints the two moments and the thread's profile between them.
+# BENCH_BUILD (build/), or the minimal engine program, on its own Xvfb against
+# the local site, prints the moments of the start-up that both share (see
+# bench/first_load_probe.c) and, from a last run under perf, the thread's
+# profile between main and the first load.
 #
-#   bash bench/startup-profile.sh [RUNS]
+#   bash bench/startup-profile.sh [RUNS] [ombrivo|minimal]
 # PROGRAM names another build of ombrivo_with_hosts to measure.
 # RUNS (5) starts give the timestamps; the last one runs under perf, for the profile
 # (KEEP=path keeps its perf.data).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The engine's sandbox talks to a session bus: one for this script's runs.
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || exec dbus-run-session -- bash "$0" "$@"
 
 runs=${1:-5}
+which=${2:-ombrivo}
 build=${BENCH_BUILD:-build}
 program_path=${PROGRAM:-$build/tests/ombrivo_with_hosts}
 work=$(mktemp -d -t ombrivo-profile.XXXXXX)
@@ -27,6 +32,8 @@ trap cleanup EXIT
 command -v perf > /dev/null || bash scripts/deps.sh linux-perf
 cmake --build "$build" -j 6 --target ombrivo_with_hosts > /dev/null
 cc -shared -fPIC -O2 -o "$work/probe.so" bench/first_load_probe.c -ldl
+# shellcheck disable=SC2046
+cc -std=c11 -O2 -Wno-deprecated-declarations -o "$work/minimal" bench/minimal.c $(pkg-config --cflags --libs webkit2gtk-4.1)
 
 python3 bench/beacon_server.py > "$work/beacons" 2> /dev/null &
 pids+=($!)
@@ -38,6 +45,11 @@ Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>
 pids+=($!)
 read -r -t 10 -u "$displayfd" display
 export DISPLAY=":$display" NO_AT_BRIDGE=1
+if [ "$which" = minimal ]; then
+  command=("$work/minimal" "http://127.0.0.1:$port/") name=minimal pages=1
+else
+  command=("$program_path" "--home=127.0.0.1:$port") name=ombrivo_with_hosts pages=5
+fi
 
 for run in $(seq "$runs"); do
   mkdir -p "$work/home$run"
@@ -47,13 +59,13 @@ for run in $(seq "$runs"); do
   [ "$run" -eq "$runs" ] && profile=(perf record -q -k CLOCK_MONOTONIC -F 2999 --call-graph dwarf,65528
                                      -o "$work/perf.data" --)
   HOME="$work/home$run" "${profile[@]}" \
-    env LD_PRELOAD="$work/probe.so" PROBE_PROGRAM=ombrivo_with_hosts "$program_path" "--home=127.0.0.1:$port" \
+    env LD_PRELOAD="$work/probe.so" PROBE_PROGRAM="$name" "${command[@]}" \
     2> "$work/err$run" &
   perf_pid=$!
   pids+=("$perf_pid")
   for _ in $(seq 600); do
-    # All five pages have loaded.
-    [ "$(grep -c ' \(home\|welcome\)$' "$work/beacons" || true)" -ge $((before + 5)) ] && break
+    # All its pages have loaded.
+    [ "$(grep -c ' \(home\|welcome\)$' "$work/beacons" || true)" -ge $((before + pages)) ] && break
     sleep 0.05
   done
   program=$perf_pid
@@ -61,13 +73,13 @@ for run in $(seq "$runs"); do
   kill "$program" 2>/dev/null || true
   wait "$perf_pid" 2>/dev/null || true
   err="$work/err$run"
-  main=$(sed -n 's/^probe main //p' "$err")
-  first=$(sed -n 's/^probe first-load-uri \([0-9.]*\).*/\1/p' "$err")
-  fifth=$(sed -n 's/^probe fifth-load-uri \([0-9.]*\).*/\1/p' "$err")
-  shown=$(sed -n 's/^probe first-window-shown //p' "$err")
-  ms() { [ -n "$1" ] && printf '%.1f ms' "$(echo "($1 - $main) * 1000" | bc -l)" || printf '—'; }
-  printf 'run %d: from main: first load_uri %s, fifth load_uri %s, window on screen %s  (load average %s)\n' \
-    "$run" "$(ms "$first")" "$(ms "$fifth")" "$(ms "$shown")" "$(cut -d' ' -f1 /proc/loadavg)"
+  at() { sed -n "s/^probe $1 //p" "$err"; }
+  main=$(at main)
+  first=$(at first-load-uri)
+  ms() { [ -n "$1" ] && printf '%6.1f' "$(echo "($1 - $main) * 1000" | bc -l)" || printf '     —'; }
+  printf 'run %d, ms from main: gtk_init done %s, context %s–%s, first load_uri %s, fifth %s, window shown %s  (load average %s)\n' \
+    "$run" "$(ms "$(at gtk-init-done)")" "$(ms "$(at context-in)")" "$(ms "$(at context-out)")" "$(ms "$first")" \
+    "$(ms "$(at fifth-load-uri)")" "$(ms "$(at first-window-shown)")" "$(cut -d' ' -f1 /proc/loadavg)"
 done
 
 # The user-interface thread is the one whose id is the process's.
@@ -80,5 +92,6 @@ echo "samples of the user-interface thread between the two: $(report --sort dso 
   sed -n 's/^# Samples: \([0-9]*\).*/\1/p' | head -1) at 2999 Hz"
 echo "by library:"
 report --no-children --sort dso --percent-limit 1 | head -20
+[ "$which" = minimal ] && exit 0
 echo "the user-interface thread's samples by step of the start-up:"
 python3 bench/startup_timeline.py "$work/perf.data" "$program" "$main" "$first" 2999
