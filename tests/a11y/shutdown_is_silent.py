@@ -47,15 +47,16 @@ def main():
             return None
 
         frame = wait_for("the main window on the accessibility bus", main_window)
-        # Closed as a user closes it: once its pages are there. Page processes
-        # still starting up when the program ends complain on their own.
-        wait_for("the five pages loaded", lambda: tabs_loaded(frame))
 
         # Listening makes the program tell the bus about every change, its
         # windows' teardown included, as it does for a screen reader.
         heard = []
         for event in ("object:children-changed", "object:state-changed", "object:property-change", "window"):
             pyatspi.Registry.registerEventListener(heard.append, event)
+
+        # Closed as a user closes it: once its pages are there. Page processes
+        # still starting up when the program ends complain on their own.
+        wait_for("the five pages loaded", lambda: tabs_loaded(frame))
 
         deadline = time.monotonic() + WAIT
         state = {"closed": False}
