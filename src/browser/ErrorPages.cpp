@@ -33,7 +33,6 @@ bool IsShownFailure(GQuark domain, int code) {
     return false;
   if (domain == WEBKIT_PLUGIN_ERROR && code == WEBKIT_PLUGIN_ERROR_WILL_HANDLE_LOAD) return false;
   if (domain == WEBKIT_DOWNLOAD_ERROR) return false;
-  if (domain == G_IO_ERROR && code == G_IO_ERROR_CANCELLED) return false;
   return true;
 }
 
