@@ -270,9 +270,10 @@ TEST_F(OwnPagesTest, ReservedHostsGetOurPagesWithoutAskingTheNetwork) {
     ASSERT_TRUE(WaitUntilLoaded(control, row.url)) << control.LocationURL().raw();
     EXPECT_FALSE(Savable(control));
   }
+  // Refresh shows the built-in page again, still without asking the network.
   control.Refresh();
-  Evaluate(control, "0");
-  EXPECT_EQ(control.LocationName(), browser::kNoServerTitle);
+  EXPECT_TRUE(WaitForTitle(control, browser::kNoServerTitle));
+  EXPECT_TRUE(WaitUntilLoaded(control, rows[3].url));
   control.GoBack();
   EXPECT_TRUE(WaitForTitle(control, browser::kNoServerTitle));
   EXPECT_TRUE(trap.proxy.Requests().empty()) << trap.proxy.Requests().front().path;
