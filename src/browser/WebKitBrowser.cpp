@@ -216,8 +216,6 @@ void WebKitBrowser::ConnectViewSignals() {
   g_signal_connect(view_, "context-menu", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnContextMenu>::Handle), this);
   g_signal_connect(view_, "notify::estimated-load-progress",
                    G_CALLBACK(&ViewSignal<&WebKitBrowser::OnProgressChanged>::Handle), this);
-  g_signal_connect(view_, "notify::is-loading", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnProgressChanged>::Handle),
-                   this);
   g_signal_connect(view_, "notify::is-loading", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadingChanged>::Handle), this);
   g_signal_connect(webkit_web_view_get_find_controller(view_), "counted-matches",
                    G_CALLBACK(&ViewSignal<&WebKitBrowser::OnCountedMatches>::Handle), this);
@@ -231,7 +229,11 @@ void WebKitBrowser::OnLocationChanged(GParamSpec*) {
   if (OnLocationChange) OnLocationChange();
 }
 
-void WebKitBrowser::OnLoadingChanged(GParamSpec*) { load_->LoadingChanged(webkit_web_view_is_loading(view_)); }
+void WebKitBrowser::OnLoadingChanged(GParamSpec* property) {
+  load_->LoadingChanged(webkit_web_view_is_loading(view_));
+  // A load's end clears the progress shown.
+  OnProgressChanged(property);
+}
 
 void WebKitBrowser::OnLoadChanged(int load_event) {
   // A load that failed ends without committing.

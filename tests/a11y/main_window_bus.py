@@ -9,6 +9,7 @@ host there. The program runs with a fresh HOME on an accessibility bus of this
 script's own (the test runs under its own dbus-run-session too), and is ended
 by its process id. Every wait is bounded.
 """
+import contextlib
 import http.server
 import os
 import shutil
@@ -95,6 +96,32 @@ def end(process, name):
             process.wait(timeout=10)
 
 
+@contextlib.contextmanager
+def program_on_bus(program, prefix, **popen):
+    """The program at this script's page server, on an accessibility bus of
+    its own with a fresh HOME; yields (process, home, pyatspi). Everything it
+    started ends with the block."""
+    server, host = serve_pages()
+    home = tempfile.mkdtemp(prefix=prefix)
+    daemon = process = None
+    try:
+        daemon, address = start_a11y_bus(home)
+        # Before pyatspi is loaded: it reads the address once.
+        os.environ["AT_SPI_BUS_ADDRESS"] = address
+        import pyatspi
+
+        process = start_program(program, host, home, address, **popen)
+        yield process, home, host, pyatspi
+    finally:
+        if process is not None:
+            end(process, "the program")
+        if daemon is not None:
+            end(daemon, "the accessibility bus")
+        server.shutdown()
+        server.server_close()
+        shutil.rmtree(home, ignore_errors=True)
+
+
 # The tab captions once the program's five pages have arrived.
 EXPECTED_TABS = [PAGES["/"]] + [PAGES["/ombrivo.htm"]] * 4
 
@@ -119,18 +146,7 @@ def walk(node, depth=0):
 
 
 def main():
-    program = sys.argv[1]
-    server, host = serve_pages()
-
-    home = tempfile.mkdtemp(prefix="ombrivo-a11y-")
-    daemon = program_process = None
-    try:
-        daemon, address = start_a11y_bus(home)
-        # Before pyatspi is loaded: it reads the address once.
-        os.environ["AT_SPI_BUS_ADDRESS"] = address
-        import pyatspi
-
-        program_process = start_program(program, host, home, address)
+    with program_on_bus(sys.argv[1], "ombrivo-a11y-") as (program_process, home, host, pyatspi):
 
         def application():
             desktop = pyatspi.Registry.getDesktop(0)
@@ -218,14 +234,6 @@ def main():
                                                         if n.getRole() == pyatspi.ROLE_PANEL and n.name in panes])
         assert named == panes, named
         print("found: the search panes", named)
-    finally:
-        if program_process is not None:
-            end(program_process, "the program")
-        if daemon is not None:
-            end(daemon, "the accessibility bus")
-        server.shutdown()
-        server.server_close()
-        shutil.rmtree(home, ignore_errors=True)
 
 
 if __name__ == "__main__":

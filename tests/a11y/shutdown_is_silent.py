@@ -10,29 +10,19 @@ them all at this script's page server, on a port of 127.0.0.1 the system hands
 out. It runs with a fresh HOME on an accessibility bus of this script's own;
 CLOSE_WINDOW sends the close request to its windows. Every wait is bounded.
 """
-import os
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
-from main_window_bus import WAIT, end, serve_pages, start_a11y_bus, start_program, tabs_loaded, wait_for
+from main_window_bus import WAIT, program_on_bus, tabs_loaded, wait_for
 
 
 def main():
     program, close_window = sys.argv[1], sys.argv[2]
-    server, host = serve_pages()
-    home = tempfile.mkdtemp(prefix="ombrivo-shutdown-")
-    daemon = program_process = None
-    try:
-        daemon, address = start_a11y_bus(home)
-        os.environ["AT_SPI_BUS_ADDRESS"] = address
-        import pyatspi
+    errors = tempfile.TemporaryFile()
+    with program_on_bus(program, "ombrivo-shutdown-", stderr=errors) as (program_process, _, _, pyatspi):
         from gi.repository import GLib
-
-        errors = open(os.path.join(home, "stderr"), "w+b")
-        program_process = start_program(program, host, home, address, stderr=errors)
 
         def main_window():
             desktop = pyatspi.Registry.getDesktop(0)
@@ -80,14 +70,6 @@ def main():
         written = errors.read().decode("utf-8", "replace")
         assert written == "", "the program wrote on its standard error:\n" + written
         print(f"closed; {len(heard)} events heard; nothing on standard error")
-    finally:
-        if program_process is not None:
-            end(program_process, "the program")
-        if daemon is not None:
-            end(daemon, "the accessibility bus")
-        server.shutdown()
-        server.server_close()
-        shutil.rmtree(home, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -61,6 +61,19 @@ class StuckPageTest : public reliability::ProgramFixture, public ::testing::With
     ++static_cast<StuckPageTest*>(self)->terminated[view];
   }
   std::map<WebKitWebView*, int> terminated;
+
+  // The program with tab 2 on "/diger", the tab that must go on, and tab 1
+  // shown on `first`, the one about to be held.
+  void StartWithTabs(const std::string& first) {
+    StartProgram();
+    app::TForm1& f = Form1();
+    ShowTab(2);
+    Go(site.Url("/diger"));
+    ASSERT_TRUE(SpinUntil([&] { return Loaded(f.Browser(2), site.Url("/diger")); }, 20s));
+    ShowTab(1);
+    Go(site.Url(first));
+    ASSERT_TRUE(SpinUntil([&] { return Loaded(f.Browser(1), site.Url(first)); }, 20s));
+  }
 };
 
 TEST_P(StuckPageTest, TheCommandActsAndTheOtherTabGoesOn) {
@@ -77,14 +90,8 @@ TEST_P(StuckPageTest, TheCommandActsAndTheOtherTabGoesOn) {
   const std::string stuck_path = c.stuck == Stuck::AlertLoop       ? "/uyari"
                                  : c.stuck == Stuck::EndlessScript ? "/sonsuz-betik"
                                                                    : "/sonsuz-govde";
-  StartProgram();
+  ASSERT_NO_FATAL_FAILURE(StartWithTabs("/once"));
   app::TForm1& f = Form1();
-  ShowTab(2);
-  Go(site.Url("/diger"));
-  ASSERT_TRUE(SpinUntil([&] { return Loaded(f.Browser(2), site.Url("/diger")); }, 20s));
-  ShowTab(1);
-  Go(site.Url("/once"));
-  ASSERT_TRUE(SpinUntil([&] { return Loaded(f.Browser(1), site.Url("/once")); }, 20s));
   for (int tab = 1; tab <= 5; ++tab)
     g_signal_connect(View(f.Browser(tab)), "web-process-terminated", G_CALLBACK(&OnTerminated), this);
 
@@ -153,14 +160,8 @@ TEST_F(StuckPageTest, APopupStuckInAnEndlessScriptLoadsOnGit) {
   site.Page("/donuyor", "");
   site.Page("/sonsuz-betik", Page("Betik", "onload = function () { var x = new XMLHttpRequest(); "
                                            "x.open('GET', '/donuyor', false); x.send(); for (;;) {} };"));
-  StartProgram();
+  ASSERT_NO_FATAL_FAILURE(StartWithTabs("/acan"));
   app::TForm1& f = Form1();
-  ShowTab(2);
-  Go(site.Url("/diger"));
-  ASSERT_TRUE(SpinUntil([&] { return Loaded(f.Browser(2), site.Url("/diger")); }, 20s));
-  ShowTab(1);
-  Go(site.Url("/acan"));
-  ASSERT_TRUE(SpinUntil([&] { return Loaded(f.Browser(1), site.Url("/acan")); }, 20s));
   g_signal_connect(View(f.Browser(2)), "web-process-terminated", G_CALLBACK(&OnTerminated), this);
   RunScript(f.Browser(1), "window.open('/sonsuz-betik')");
   ASSERT_TRUE(SpinUntil([&] { return f.Owned().size() == 1 && site.Hits("/donuyor") == 1; }, 20s));
