@@ -117,7 +117,7 @@ void CommandWatch::Cancel() {
   question_.reset();
 }
 
-void CommandWatch::Watch(WebKitWebView* view, std::function<void()> on_no_answer) {
+void CommandWatch::Watch(WebKitWebView* view, unsigned within_ms, std::function<void()> on_no_answer) {
   Cancel();
   // A view that never loaded has no page process to ask.
   if (!webkit_web_view_get_uri(view)) return;
@@ -142,7 +142,7 @@ void CommandWatch::Watch(WebKitWebView* view, std::function<void()> on_no_answer
         fw::Dispatch(question->on_no_answer);
         return false;
       },
-      kAnswerWithinMs);
+      within_ms);
 }
 
 }  // namespace browser

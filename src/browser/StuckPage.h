@@ -20,6 +20,9 @@ inline constexpr gint64 kDialogLoopGapUs = G_USEC_PER_SEC;
 inline constexpr int kDialogLoopRepeats = 3;
 // A page process that has not answered a question by then is stuck.
 inline constexpr unsigned kAnswerWithinMs = 500;
+// One that is starting, or whose page the window has not yet heard commit,
+// gets longer: a page can lock its process before that news arrives.
+inline constexpr unsigned kStartingAnswerWithinMs = 5000;
 
 class ScriptDialogs {
  public:
@@ -58,7 +61,7 @@ class CommandWatch {
   CommandWatch& operator=(const CommandWatch&) = delete;
   ~CommandWatch();
 
-  void Watch(WebKitWebView* view, std::function<void()> on_no_answer);
+  void Watch(WebKitWebView* view, unsigned within_ms, std::function<void()> on_no_answer);
   void Cancel();
 
  private:

@@ -363,14 +363,13 @@ void WebKitBrowser::Command(const std::function<void()>& act) {
   WebKitWebView& view = EnsureView();
   dialogs_.CloseShown();
   if (!webkit_web_view_get_is_web_process_responsive(&view)) Restart();
-  const bool ask = page_process_answers_;
-  act();
   // A process that is starting, or starting again, may take its time to answer.
-  if (ask)
-    watch_.Watch(&view, [this, act] {
-      Restart();
-      act();
-    });
+  const unsigned within_ms = page_process_answers_ ? kAnswerWithinMs : kStartingAnswerWithinMs;
+  act();
+  watch_.Watch(&view, within_ms, [this, act] {
+    Restart();
+    act();
+  });
 }
 
 void WebKitBrowser::Restart() {
