@@ -365,7 +365,12 @@ void WebKitBrowser::Command(const std::function<void()>& act) {
   if (!webkit_web_view_get_is_web_process_responsive(&view)) Restart();
   // A process that is starting, or starting again, may take its time to answer.
   const unsigned within_ms = page_process_answers_ ? kAnswerWithinMs : kStartingAnswerWithinMs;
+  // A view that has shown nothing yet has no page that could hold its
+  // process; a question would only leave a script world behind in the blank
+  // document that the load replaces.
+  const bool has_page = webkit_web_view_get_uri(&view) != nullptr && !blank_start_;
   act();
+  if (!has_page) return;
   watch_.Watch(&view, within_ms, [this, act] {
     Restart();
     act();
@@ -382,15 +387,25 @@ void WebKitBrowser::Navigate(const Glib::ustring& url) {
   // The engine refuses an address without a scheme instead of guessing one.
   waiting_ = AddressToLoad(url);
   StartThroughGate([this] { StartLoad(); });
+  if (!waiting_) return;
+  // Starting a page process takes longer than loading a small page: a fresh
+  // view starts its own now, with an empty document that makes no request
+  // and no history entry, so that only the load itself waits.
+  if (!webkit_web_view_get_uri(&EnsureView())) {
+    blank_start_ = true;
+    webkit_web_view_load_html(view_, "", "about:blank");
+  }
   // A waiting load reads as one just asked for: its address, the old title.
-  if (waiting_ && OnLocationChange) OnLocationChange();
+  if (OnLocationChange) OnLocationChange();
 }
 
 void WebKitBrowser::StartLoad() {
   const std::string address = std::exchange(waiting_, std::nullopt)->raw();
   if (auto page = session_.Pages().PageAt(address))
-    return Command([this, html = *page, address] { ShowOwnPage(html, address); });
-  Command([this, address] { webkit_web_view_load_uri(view_, address.c_str()); });
+    Command([this, html = *page, address] { ShowOwnPage(html, address); });
+  else
+    Command([this, address] { webkit_web_view_load_uri(view_, address.c_str()); });
+  blank_start_ = false;
 }
 
 void WebKitBrowser::DropWaitingLoad() {
@@ -440,6 +455,8 @@ Glib::ustring WebKitBrowser::LocationName() const {
 
 Glib::ustring WebKitBrowser::LocationURL() const {
   if (waiting_) return *waiting_;
+  // The empty start of a load that never ran is no page of anyone's.
+  if (blank_start_) return "";
   const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
   return uri ? uri : "";
 }

@@ -159,6 +159,9 @@ class WebKitBrowser : public WebBrowser {
   WebKitUserContentFilter* filter_ = nullptr;
   // The address of a load that waits at the first-load gate.
   std::optional<Glib::ustring> waiting_;
+  // The view shows only the empty document that started its page process
+  // while its load waited; no page of anyone's has run there.
+  bool blank_start_ = false;
 };
 
 class WebKitBrowserFactory : public BrowserFactory {

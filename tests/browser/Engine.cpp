@@ -20,9 +20,17 @@ bool IsLoading(const browser::WebKitBrowser& control) {
   return control.View() && webkit_web_view_is_loading(control.View());
 }
 
+namespace {
+std::string EngineUri(const browser::WebKitBrowser& control) {
+  const char* uri = webkit_web_view_get_uri(control.View());
+  return uri ? uri : "";
+}
+}  // namespace
+
 bool WaitUntilLoaded(const browser::WebKitBrowser& control, const std::string& url) {
   // A loaded machine may take long over a secure connection's first handshake.
-  return SpinUntil([&] { return control.View() && control.LocationURL() == url && !IsLoading(control); },
+  // The engine's own address: a load that waits reads as asked for, but has not loaded.
+  return SpinUntil([&] { return control.View() && EngineUri(control) == url && !IsLoading(control); },
                    std::chrono::seconds(30));
 }
 

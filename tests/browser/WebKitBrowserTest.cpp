@@ -333,6 +333,8 @@ TEST_F(WebKitBrowserTest, OtherLoadsWaitForTheFirstPageOrItsBound) {
     EXPECT_EQ(second.LocationURL(), site.Url("/ikinci")) << c.name;
     EXPECT_EQ(second.LocationName(), "") << c.name;
     ASSERT_TRUE(WaitUntilLoaded(second, site.Url("/ikinci"))) << c.name;
+    // Whatever the control did while it waited left nothing to go back to.
+    EXPECT_EQ(RaisedMessage([&] { second.GoBack(); }), "Geri gidilecek sayfa yok") << c.name;
     if (c.first_answers) {
       EXPECT_TRUE(WaitUntilLoaded(first, first_url)) << c.name;
       // The first page was asked for, and answered, before the second.
