@@ -19,6 +19,9 @@ TForm1::TForm1(Context& context) : context_(context) {
   // start, load once it has committed.
   auto first_load = std::make_shared<browser::FirstLoadGate>();
   for (int tab = 1; tab <= 5; ++tab) Browser(tab).ShareFirstLoad(first_load);
+  // The tabs load as soon as the window shows; their page processes take
+  // longer to start than the windows take to build, so they start now.
+  for (int tab = 1; tab <= 5; ++tab) Browser(tab).StartPageProcess();
   Layout();
   BindEvents();
 }

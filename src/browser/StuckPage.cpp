@@ -119,8 +119,6 @@ void CommandWatch::Cancel() {
 
 void CommandWatch::Watch(WebKitWebView* view, unsigned within_ms, std::function<void()> on_no_answer) {
   Cancel();
-  // A view that never loaded has no page process to ask.
-  if (!webkit_web_view_get_uri(view)) return;
   auto question = std::make_shared<Question>();
   question->on_no_answer = std::move(on_no_answer);
   question_ = question;

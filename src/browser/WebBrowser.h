@@ -102,6 +102,10 @@ class WebBrowser {
   // LoadProgress may read differently now: a load started, went on or ended.
   std::function<void()> OnProgressChange;
 
+  // The control is to load soon: it may start its page process now, ahead of
+  // its first Navigate, which then waits for no process. Reads stay as they were.
+  virtual void StartPageProcess() {}
+
   // The loads of the controls that share `gate` wait for the first of them
   // to commit (FirstLoad.h). A waiting load reads as one just asked for.
   void ShareFirstLoad(std::shared_ptr<FirstLoadGate> gate) { first_load_ = std::move(gate); }

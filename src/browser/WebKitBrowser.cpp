@@ -236,6 +236,12 @@ void WebKitBrowser::OnLoadingChanged(GParamSpec* property) {
 }
 
 void WebKitBrowser::OnLoadChanged(int load_event) {
+  if (blank_start_) {
+    // The empty start document's own events: no page of anyone's.
+    if (load_event == WEBKIT_LOAD_COMMITTED) page_process_answers_ = true;
+    if (load_event == WEBKIT_LOAD_FINISHED) StartLoadAfterBlank();
+    return;
+  }
   // A load that failed ends without committing.
   if (load_event == WEBKIT_LOAD_COMMITTED || load_event == WEBKIT_LOAD_FINISHED) SettledAtGate();
   load_->Changed(view_, load_event);
@@ -248,11 +254,13 @@ int WebKitBrowser::OnScriptDialog(WebKitScriptDialog* dialog) { return dialogs_.
 
 void WebKitBrowser::OnWebProcessTerminated(int) {
   page_process_answers_ = false;
+  StartLoadAfterBlank();  // the empty document will not finish now
   // The engine leaves the dialog of a process that has gone on the view.
   dialogs_.CloseShown();
 }
 
 int WebKitBrowser::OnLoadFailed(int load_event, char* failing_uri, GError* error) {
+  if (blank_start_) return TRUE;  // only a stop ends the empty start document early: nothing to show
   load_->Failed(load_event, error);
   if (!IsShownFailure(error->domain, error->code)) return FALSE;
   // A reserved host reached by a link or a step in the history: its page, not an error.
@@ -314,6 +322,7 @@ GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction* action) {
   // A confined page's windows keep to its origin too, from their first load on.
   if (!confinement_.empty()) into->ConfineTo(confinement_);
   if (!asked_by_user) into->popups_ = popups_;
+  into->opened_by_engine_ = true;
   return GTK_WIDGET(into->view_);
 }
 
@@ -368,7 +377,8 @@ void WebKitBrowser::Command(const std::function<void()>& act) {
   // A view that has shown nothing yet has no page that could hold its
   // process; a question would only leave a script world behind in the blank
   // document that the load replaces.
-  const bool has_page = webkit_web_view_get_uri(&view) != nullptr && !blank_start_;
+  // A window the engine opened has its page, though the view may not have heard its address yet.
+  const bool has_page = opened_by_engine_ || (webkit_web_view_get_uri(&view) != nullptr && !blank_start_);
   act();
   if (!has_page) return;
   watch_.Watch(&view, within_ms, [this, act] {
@@ -388,24 +398,41 @@ void WebKitBrowser::Navigate(const Glib::ustring& url) {
   waiting_ = AddressToLoad(url);
   StartThroughGate([this] { StartLoad(); });
   if (!waiting_) return;
-  // Starting a page process takes longer than loading a small page: a fresh
-  // view starts its own now, with an empty document that makes no request
-  // and no history entry, so that only the load itself waits.
-  if (!webkit_web_view_get_uri(&EnsureView())) {
-    blank_start_ = true;
-    webkit_web_view_load_html(view_, "", "about:blank");
-  }
+  // Starting a page process takes longer than loading a small page: only the load itself is to wait.
+  StartPageProcess();
   // A waiting load reads as one just asked for: its address, the old title.
   if (OnLocationChange) OnLocationChange();
 }
 
+void WebKitBrowser::StartPageProcess() {
+  if (webkit_web_view_get_uri(&EnsureView())) return;  // it has one
+  // An empty document makes no request and no history entry.
+  blank_start_ = true;
+  webkit_web_view_load_html(view_, "", "about:blank");
+}
+
 void WebKitBrowser::StartLoad() {
+  // The empty start document goes first, so that the events that follow are the load's own.
+  if (blank_start_ && webkit_web_view_is_loading(view_)) {
+    load_after_blank_ = true;
+    return;
+  }
+  LoadWaiting();
+}
+
+void WebKitBrowser::LoadWaiting() {
+  load_after_blank_ = false;
   const std::string address = std::exchange(waiting_, std::nullopt)->raw();
   if (auto page = session_.Pages().PageAt(address))
     Command([this, html = *page, address] { ShowOwnPage(html, address); });
   else
     Command([this, address] { webkit_web_view_load_uri(view_, address.c_str()); });
   blank_start_ = false;
+}
+
+void WebKitBrowser::StartLoadAfterBlank() {
+  if (load_after_blank_ && waiting_) LoadWaiting();
+  load_after_blank_ = false;
 }
 
 void WebKitBrowser::DropWaitingLoad() {
@@ -444,6 +471,9 @@ void WebKitBrowser::Refresh() {
 
 void WebKitBrowser::Stop() {
   DropWaitingLoad();
+  // The empty start document is no load of anyone's: it finishes by itself,
+  // and stopping it before its process is up leaves the view loading.
+  if (blank_start_) return;
   Command([this] { webkit_web_view_stop_loading(view_); });
 }
 

@@ -84,6 +84,7 @@ class WebKitBrowser : public WebBrowser {
 
   Gtk::Widget& Widget() override { return box_; }
   void Navigate(const Glib::ustring& url) override;
+  void StartPageProcess() override;
   void GoBack() override;
   void GoForward() override;
   void Refresh() override;
@@ -111,6 +112,8 @@ class WebKitBrowser : public WebBrowser {
   void Adopt(WebKitWebView* view);
   void ConnectViewSignals();
   void StartLoad();
+  void StartLoadAfterBlank();
+  void LoadWaiting();
   void DropWaitingLoad();
 
   GtkWidget* OnCreate(WebKitNavigationAction* action);
@@ -162,6 +165,10 @@ class WebKitBrowser : public WebBrowser {
   // The view shows only the empty document that started its page process
   // while its load waited; no page of anyone's has run there.
   bool blank_start_ = false;
+  // The waiting load starts once that document has finished.
+  bool load_after_blank_ = false;
+  // The view is a window that a page opened: it shares that page's process.
+  bool opened_by_engine_ = false;
 };
 
 class WebKitBrowserFactory : public BrowserFactory {

@@ -64,9 +64,11 @@ TEST_F(EngineStart, TabOneCommitsBeforeTheOtherTabsAskTheSite) {
   } seen{&site};
   WebKitWebView* view = View(f.Browser(1));
   ASSERT_NE(view, nullptr);
-  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
                      auto& s = *static_cast<Seen*>(data);
                      if (event != WEBKIT_LOAD_COMMITTED || s.committed) return;
+                     // The empty document that started the page process is no page.
+                     if (g_strcmp0(webkit_web_view_get_uri(view), "about:blank") == 0) return;
                      s.committed = true;
                      for (const auto& r : s.site->Requests()) s.at_commit.push_back(r.path);
                    }),

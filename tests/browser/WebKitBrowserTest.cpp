@@ -350,6 +350,47 @@ TEST_F(WebKitBrowserTest, OtherLoadsWaitForTheFirstPageOrItsBound) {
   }
 }
 
+// A control that started its page process ahead of its first load.
+TEST_F(WebKitBrowserTest, EarlyPageProcessLeavesNoTraceOnTheFirstLoad) {
+  server.Page("/ilk", Page("İlk"));
+  struct Case {
+    const char* name;
+    bool process_up_first;
+  } cases[] = {{"asked at once", false}, {"asked once the process is up", true}};
+  for (const auto& c : cases) {
+    browser::WebKitBrowser early{engine.session};
+    engine.Show(early);
+    early.StartPageProcess();
+    EXPECT_EQ(early.LocationURL(), "") << c.name;
+    EXPECT_EQ(early.LocationName(), "") << c.name;
+    if (c.process_up_first) ASSERT_TRUE(SpinUntil([&] { return !IsLoading(early); })) << c.name;
+    early.Navigate(server.Url("/ilk"));
+    EXPECT_EQ(early.LocationURL(), server.Url("/ilk")) << c.name;
+    ASSERT_TRUE(WaitForTitle(early, "İlk")) << c.name;
+    ASSERT_TRUE(WaitUntilLoaded(early, server.Url("/ilk"))) << c.name;
+    EXPECT_EQ(RaisedMessage([&] { early.GoBack(); }), "Geri gidilecek sayfa yok") << c.name;
+    EXPECT_NE(early.GetDocument(), nullptr) << c.name;
+  }
+  EXPECT_EQ(server.Hits("/ilk"), 2);
+}
+
+TEST_F(WebKitBrowserTest, StopRightAfterTheFirstNavigateOfAnEarlyControlLoadsNothing) {
+  server.Page("/eski", Page("Eski"));
+  server.Page("/sonra", Page("Sonra"));
+  browser::WebKitBrowser early{engine.session};
+  engine.Show(early);
+  early.StartPageProcess();
+  early.Navigate(server.Url("/eski"));
+  early.Stop();
+  EXPECT_EQ(early.LocationURL(), "");
+  ASSERT_TRUE(SpinUntil([&] { return !IsLoading(early); }));
+  // A load that started late would have reached the site by the time another page has.
+  control.Navigate(server.Url("/sonra"));
+  ASSERT_TRUE(WaitUntilLoaded(control, server.Url("/sonra")));
+  EXPECT_EQ(server.Hits("/eski"), 0);
+  EXPECT_EQ(early.LocationURL(), "");
+}
+
 TEST_F(WebKitBrowserTest, RequestOfAWaitingControlReplacesItsLoadAndStopDropsIt) {
   SilentServer silent;
   server.Page("/yeni", Page("Yeni"));
