@@ -5,6 +5,8 @@
  *   gtk-init-done        gtk_init has returned;
  *   context-in/-out      the engine's web context is being made (its
  *                        one-time set-up, the theme included);
+ *   first-load-html      the first webkit_web_view_load_html (a page
+ *                        process started with an empty document);
  *   first-load-uri       the first webkit_web_view_load_uri;
  *   fifth-load-uri       the fifth one;
  *   first-window-shown   the first gdk_window_show: a window on the screen.
@@ -64,6 +66,13 @@ void webkit_web_view_load_uri(void* view, const char* uri) {
   if (seen == 1) mark("first-load-uri");
   if (seen == 5) mark("fifth-load-uri");
   real(view, uri);
+}
+
+void webkit_web_view_load_html(void* view, const char* html, const char* base) {
+  static int seen = 0;
+  REAL(webkit_web_view_load_html);
+  if (!seen++) mark("first-load-html");
+  real(view, html, base);
 }
 
 void gdk_window_show(void* window) {

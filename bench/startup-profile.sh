@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Where the user-interface thread spends its time from the start of main to
-# its first webkit_web_view_load_uri: runs ombrivo_with_hosts of the build in
+# its first load (webkit_web_view_load_html or _load_uri, whichever starts
+# the first page process): runs ombrivo_with_hosts of the build in
 # BENCH_BUILD (build/), or the minimal engine program, on its own Xvfb against
 # the local site, prints the moments of the start-up that both share (see
 # bench/first_load_probe.c) and, from a last run under perf, the thread's
@@ -75,10 +76,12 @@ for run in $(seq "$runs"); do
   err="$work/err$run"
   at() { sed -n "s/^probe $1 //p" "$err"; }
   main=$(at main)
-  first=$(at first-load-uri)
+  # The first page process starts with whichever load comes first.
+  first=$(at first-load-html)
+  [ -n "$first" ] || first=$(at first-load-uri)
   ms() { [ -n "$1" ] && printf '%6.1f' "$(echo "($1 - $main) * 1000" | bc -l)" || printf '     —'; }
-  printf 'run %d, ms from main: gtk_init done %s, context %s–%s, first load_uri %s, fifth %s, window shown %s  (load average %s)\n' \
-    "$run" "$(ms "$(at gtk-init-done)")" "$(ms "$(at context-in)")" "$(ms "$(at context-out)")" "$(ms "$first")" \
+  printf 'run %d, ms from main: gtk_init done %s, context %s–%s, first load_html %s, first load_uri %s, fifth %s, window shown %s  (load average %s)\n' \
+    "$run" "$(ms "$(at gtk-init-done)")" "$(ms "$(at context-in)")" "$(ms "$(at context-out)")" "$(ms "$(at first-load-html)")" "$(ms "$(at first-load-uri)")" \
     "$(ms "$(at fifth-load-uri)")" "$(ms "$(at first-window-shown)")" "$(cut -d' ' -f1 /proc/loadavg)"
 done
 
