@@ -260,7 +260,7 @@ void WebKitBrowser::OnWebProcessTerminated(int) {
 }
 
 int WebKitBrowser::OnLoadFailed(int load_event, char* failing_uri, GError* error) {
-  if (blank_start_) return TRUE;  // only a stop ends the empty start document early: nothing to show
+  if (blank_start_) return TRUE;  // the empty start document shows nothing, however it ends
   load_->Failed(load_event, error);
   if (!IsShownFailure(error->domain, error->code)) return FALSE;
   // A reserved host reached by a link or a step in the history: its page, not an error.
@@ -375,9 +375,9 @@ void WebKitBrowser::Command(const std::function<void()>& act) {
   // A process that is starting, or starting again, may take its time to answer.
   const unsigned within_ms = page_process_answers_ ? kAnswerWithinMs : kStartingAnswerWithinMs;
   // A view that has shown nothing yet has no page that could hold its
-  // process; a question would only leave a script world behind in the blank
-  // document that the load replaces.
-  // A window the engine opened has its page, though the view may not have heard its address yet.
+  // process, and a question would leave a script world in the blank document
+  // for the engine to collect later. A window the engine opened has its
+  // page, though the view may not have heard its address yet.
   const bool has_page = opened_by_engine_ || (webkit_web_view_get_uri(&view) != nullptr && !blank_start_);
   act();
   if (!has_page) return;

@@ -160,10 +160,11 @@ class WebKitBrowser : public WebBrowser {
   Glib::ustring confinement_;
   std::string origin_;
   WebKitUserContentFilter* filter_ = nullptr;
-  // The address of a load that waits at the first-load gate.
+  // The address of a load that waits at the first-load gate, or for the
+  // empty start document below to finish.
   std::optional<Glib::ustring> waiting_;
   // The view shows only the empty document that started its page process
-  // while its load waited; no page of anyone's has run there.
+  // ahead of its first load; no page of anyone's has run there.
   bool blank_start_ = false;
   // The waiting load starts once that document has finished.
   bool load_after_blank_ = false;
