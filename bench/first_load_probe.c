@@ -9,7 +9,8 @@
  *                        process started with an empty document);
  *   first-load-uri       the first webkit_web_view_load_uri;
  *   fifth-load-uri       the fifth one;
- *   first-window-shown   the first gdk_window_show: a window on the screen.
+ *   first-window-shown   the first gdk_window_show: a window on the screen;
+ *   main-loop            the first g_main_loop_run: the program waits for events.
  * A profile can be cut at those points.
  *
  *   LD_PRELOAD=first_load_probe.so PROBE_PROGRAM=name program ...
@@ -80,4 +81,13 @@ void gdk_window_show(void* window) {
   REAL(gdk_window_show);
   if (!seen++) mark("first-window-shown");
   real(window);
+}
+
+void g_main_loop_run(void* loop) {
+  static int seen = 0;
+  REAL(g_main_loop_run);
+  char name[32];
+  snprintf(name, sizeof name, "main-loop-%d", ++seen);
+  mark(name);
+  real(loop);
 }

@@ -10,7 +10,8 @@
 #   bash bench/startup-profile.sh [RUNS] [ombrivo|minimal]
 # PROGRAM names another build of ombrivo_with_hosts to measure.
 # RUNS (5) starts give the timestamps; the last one runs under perf, for the profile
-# (KEEP=path keeps its perf.data).
+# (KEEP=path keeps its perf.data). FROM and TO name other moments of the
+# probe to profile between (say FROM=first-load-html TO=main-loop).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The engine's sandbox talks to a session bus: one for this script's runs.
@@ -79,22 +80,25 @@ for run in $(seq "$runs"); do
   # The first page process starts with whichever load comes first.
   first=$(at first-load-html)
   [ -n "$first" ] || first=$(at first-load-uri)
+  from=$main to=$first
+  [ -z "${FROM:-}" ] || from=$(at "$FROM")
+  [ -z "${TO:-}" ] || to=$(at "$TO")
   ms() { [ -n "$1" ] && printf '%6.1f' "$(echo "($1 - $main) * 1000" | bc -l)" || printf '     —'; }
-  printf 'run %d, ms from main: gtk_init done %s, context %s–%s, first load_html %s, first load_uri %s, fifth %s, window shown %s  (load average %s)\n' \
+  printf 'run %d, ms from main: gtk_init done %s, context %s–%s, first load_html %s, first load_uri %s, fifth %s, window shown %s, main loop %s  (load average %s)\n' \
     "$run" "$(ms "$(at gtk-init-done)")" "$(ms "$(at context-in)")" "$(ms "$(at context-out)")" "$(ms "$(at first-load-html)")" "$(ms "$(at first-load-uri)")" \
-    "$(ms "$(at fifth-load-uri)")" "$(ms "$(at first-window-shown)")" "$(cut -d' ' -f1 /proc/loadavg)"
+    "$(ms "$(at fifth-load-uri)")" "$(ms "$(at first-window-shown)")" "$(ms "$(at main-loop)")" "$(cut -d' ' -f1 /proc/loadavg)"
 done
 
 # The user-interface thread is the one whose id is the process's.
 report() {
-  perf report -i "$work/perf.data" --stdio --tid="$program" --time "$main,$first" -g none "$@" 2> /dev/null |
+  perf report -i "$work/perf.data" --stdio --tid="$program" --time "$from,$to" -g none "$@" 2> /dev/null |
     grep -v '^#' | sed '/^$/d'
 }
 echo "samples of the user-interface thread between the two: $(report --sort dso | wc -l > /dev/null;
-  perf report -i "$work/perf.data" --stdio --tid="$program" --time "$main,$first" 2>/dev/null |
+  perf report -i "$work/perf.data" --stdio --tid="$program" --time "$from,$to" 2>/dev/null |
   sed -n 's/^# Samples: \([0-9]*\).*/\1/p' | head -1) at 2999 Hz"
 echo "by library:"
 report --no-children --sort dso --percent-limit 1 | head -20
 [ "$which" = minimal ] && exit 0
 echo "the user-interface thread's samples by step of the start-up:"
-python3 bench/startup_timeline.py "$work/perf.data" "$program" "$main" "$first" 2999
+python3 bench/startup_timeline.py "$work/perf.data" "$program" "$from" "$to" 2999
