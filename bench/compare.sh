@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Ombrivo side by side with the least this stack can do: a window with one
 # engine view, and one with five views loading at once (bench/minimal.c),
-# and with surf as a peer. Runs the program as ombrivo_with_hosts of the
+# and with surf as a peer; the one-view program linked with the C++ bindings
+# (bench/minimal_gtkmm.cpp) shows what they cost by themselves. Runs the program as ombrivo_with_hosts of the
 # build in BENCH_BUILD (build/ by default) against local sites, in ROUNDS
 # rounds (9) of alternating order, each run on its own Xvfb with a fresh
 # HOME, and prints medians, ranges, the per-round ratios against the targets
@@ -45,9 +46,16 @@ flags=$(sed -n "s/^CMAKE_CXX_FLAGS_${build_type^^}:STRING=//p" "$build/CMakeCach
 # shellcheck disable=SC2046,SC2086
 cc -std=c11 $flags -Wall -Wextra -Wno-deprecated-declarations -o "$work/minimal" bench/minimal.c \
   $(pkg-config --cflags --libs webkit2gtk-4.1)
+# shellcheck disable=SC2046,SC2086
+cc -std=c11 $flags -Wall -Wextra -Wno-deprecated-declarations -Dmain=minimal_main -c -o "$work/minimal.o" \
+  bench/minimal.c $(pkg-config --cflags webkit2gtk-4.1)
+# shellcheck disable=SC2046,SC2086
+c++ -std=c++17 $flags -Wall -Wextra -o "$work/minimal_cxx" bench/minimal_gtkmm.cpp "$work/minimal.o" \
+  $(pkg-config --cflags --libs gtkmm-3.0 webkit2gtk-4.1)
 
 # In the background so that a signal reaches the trap at once, not after the runs.
 python3 bench/compare_runs.py --ombrivo "$build/tests/ombrivo_with_hosts" --minimal "$work/minimal" \
+  --minimal-cxx "$work/minimal_cxx" \
   --rounds "$rounds" "$@" &
 driver_pid=$!
 wait "$driver_pid"

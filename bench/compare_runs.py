@@ -297,7 +297,8 @@ def run_once(argv, expect, site, args, work, measure, go=0, popups=0):
                 return result
             seen = site.since(offset)
             program.remember()
-        time.sleep(max(0.0, seen[-1][0] + args.settle - time.monotonic()))
+        if measure or go:
+            time.sleep(max(0.0, seen[-1][0] + args.settle - time.monotonic()))
         if "mem" in measure:
             result["pss"], result["anon"] = pss_mib(program.proc.pid)
         if "idle" in measure:
@@ -355,7 +356,7 @@ def diff(x, y):
     return x - y
 
 
-NAMES = {"one": "one-view", "five": "five-view", "surf": "surf"}
+NAMES = {"one": "one-view", "five": "five-view", "surf": "surf", "one-cxx": "one-view in C++"}
 
 
 def table(results, loads):
@@ -365,9 +366,9 @@ def table(results, loads):
     def col(name, key):
         return [r[key] for r in results.get(name, [])]
 
-    def add(goal, label, key, peer, limit, additive=False):
+    def add(goal, label, key, peer, limit, additive=False, subject="ombrivo"):
         other = NAMES[peer]
-        a, b = col("ombrivo", key), col(peer, key)
+        a, b = col(subject, key), col(peer, key)
         r = paired(a, b, ratio)
         d = paired(a, b, diff)
         if limit is None:
@@ -396,6 +397,10 @@ def table(results, loads):
     add("a", "(a) start → tab 1 onload, s", "a", "one", 1.03)
     if "surf" in results:
         add("a", "(a) start → tab 1 onload, s", "a", "surf", 1.0)
+    if "one-cxx" in results:
+        add(None, "    start → tab 1 onload, s", "a", "one-cxx", None)
+        # The floor of a program in C++ with these bindings, against the same program in C.
+        add(None, "    one-view in C++ (not Ombrivo), s", "a", "one", None, subject="one-cxx")
     add("b", "(b) start → 5th tab onload, s", "b", "five", 1.25)
     add("c", "(c) idle CPU, % of one core", "cpu", "one", 0.05, additive=True)
     alone("c", f"(c) idle CPU of the UI process, {POPUPS} popups, %", "ui_cpu", 0.3, "≤ 0.3")
@@ -432,6 +437,8 @@ def main():
     p.add_argument("--ombrivo", required=True)
     p.add_argument("--minimal", required=True)
     p.add_argument("--surf", default=shutil.which("surf"), help="the peer browser (surf URL); none to leave it out")
+    p.add_argument("--minimal-cxx", help="bench/minimal.c with the C++ bindings (bench/minimal_gtkmm.cpp): "
+                   "the floor's share of the bindings, start to onload only")
     p.add_argument("--rounds", type=int, default=9)
     p.add_argument("--case-rounds", type=int, default=3,
                    help="rounds that also run the popup and the Go command cases")
@@ -441,7 +448,7 @@ def main():
     p.add_argument("--hold", type=float, default=0.0,
                    help="keep each program running this long after measuring (for perf)")
     p.add_argument("--threads", type=int, default=0, help="print the busiest threads of each idle measurement")
-    p.add_argument("--only", choices=["ombrivo", "one", "five", "surf", "popups", "history"],
+    p.add_argument("--only", choices=["ombrivo", "one", "five", "surf", "one-cxx", "popups", "history"],
                    help="run one program or case only")
     args = p.parse_args()
 
@@ -464,6 +471,8 @@ def main():
     }
     if args.surf and args.surf != "none":
         programs["surf"] = ([args.surf, home], 1, site, {"idle", "mem"}, 0, 0)
+    if args.minimal_cxx:
+        programs["one-cxx"] = ([os.path.abspath(args.minimal_cxx), home], 1, site, set(), 0, 0)
     cases = {
         "popups": (ombrivo + [f"--home={popup_site.host}"], 5, popup_site, {"ui-idle"}, 0, POPUPS),
         "history": (ombrivo + [f"--home={site.host}"], 5, site, set(), GO_COMMANDS, 0),
