@@ -10,7 +10,8 @@
  *   first-load-uri       the first webkit_web_view_load_uri;
  *   fifth-load-uri       the fifth one;
  *   first-window-shown   the first gdk_window_show: a window on the screen;
- *   main-loop            the first g_main_loop_run: the program waits for events.
+ *   main-loop-N          each g_main_loop_run, numbered: the toolkit and the
+ *                        engine run short loops of their own during start-up.
  * A profile can be cut at those points.
  *
  *   LD_PRELOAD=first_load_probe.so PROBE_PROGRAM=name program ...

@@ -84,9 +84,9 @@ for run in $(seq "$runs"); do
   [ -z "${FROM:-}" ] || from=$(at "$FROM")
   [ -z "${TO:-}" ] || to=$(at "$TO")
   ms() { [ -n "$1" ] && printf '%6.1f' "$(echo "($1 - $main) * 1000" | bc -l)" || printf '     —'; }
-  printf 'run %d, ms from main: gtk_init done %s, context %s–%s, first load_html %s, first load_uri %s, fifth %s, window shown %s, main loop %s  (load average %s)\n' \
+  printf 'run %d, ms from main: gtk_init done %s, context %s–%s, first load_html %s, first load_uri %s, fifth %s, window shown %s  (load average %s)\n' \
     "$run" "$(ms "$(at gtk-init-done)")" "$(ms "$(at context-in)")" "$(ms "$(at context-out)")" "$(ms "$(at first-load-html)")" "$(ms "$(at first-load-uri)")" \
-    "$(ms "$(at fifth-load-uri)")" "$(ms "$(at first-window-shown)")" "$(ms "$(at main-loop)")" "$(cut -d' ' -f1 /proc/loadavg)"
+    "$(ms "$(at fifth-load-uri)")" "$(ms "$(at first-window-shown)")" "$(cut -d' ' -f1 /proc/loadavg)"
 done
 
 # The user-interface thread is the one whose id is the process's.
