@@ -11,7 +11,7 @@
 # PROGRAM names another build of ombrivo_with_hosts to measure.
 # RUNS (5) starts give the timestamps; the last one runs under perf, for the profile
 # (KEEP=path keeps its perf.data). FROM and TO name other moments of the
-# probe to profile between (say FROM=first-load-html TO=main-loop).
+# probe to profile between (say FROM=first-load-html TO=first-window-shown).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The engine's sandbox talks to a session bus: one for this script's runs.
