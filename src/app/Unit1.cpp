@@ -35,9 +35,11 @@ void TForm1::Layout() {
   fw::SetColors(*this, fw::Color::BtnFace, fw::Color::WindowText);
 
   // Top panel
-  BitBtn1.SetThemePicture("go-previous", 48);
-  BitBtn2.SetThemePicture("go-next", 48);
-  BitBtn5.SetThemePicture("view-refresh", 48);
+  // The theme's own Back, Forward and Refresh are grey at this size, and would
+  // look disabled beside the coloured Go and Stop.
+  BitBtn1.SetPicture(pictures::BackPicture());
+  BitBtn2.SetPicture(pictures::ForwardPicture());
+  BitBtn5.SetPicture(pictures::RefreshPicture());
   BitBtn3.SetThemePicture("emblem-default", 48);
   BitBtn4.SetThemePicture("process-stop", 48);
   BitBtn6.SetThemePicture("edit-find", 48);
