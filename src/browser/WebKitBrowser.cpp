@@ -8,6 +8,7 @@
 
 #include "browser/ContextMenu.h"
 #include "browser/ErrorPages.h"
+#include "browser/FindMarks.h"
 #include "browser/PageAccess.h"
 #include "browser/PageLoad.h"
 #include "browser/WebKitDocument.h"
@@ -347,6 +348,7 @@ void WebKitBrowser::Find(const Glib::ustring& text) {
     return;
   }
   webkit_find_controller_count_matches(finder, text.c_str(), kFindOptions, kMaxMatches);
+  MarkCurrentMatch(view_);
   webkit_find_controller_search(finder, text.c_str(), kFindOptions, kMaxMatches);
 }
 
@@ -362,7 +364,9 @@ void WebKitBrowser::FindPrevious() {
 }
 
 void WebKitBrowser::EndFind() {
-  if (view_) webkit_find_controller_search_finish(webkit_web_view_get_find_controller(view_));
+  if (!view_) return;
+  webkit_find_controller_search_finish(webkit_web_view_get_find_controller(view_));
+  ClearFindMarks(view_);
 }
 
 bool WebKitBrowser::EditingText() const {
