@@ -154,6 +154,10 @@ Session::Session(bool sandbox) {
   // Sites answer in Turkish whatever the desktop's language.
   const char* const languages[] = {"tr-TR", "tr", nullptr};
   webkit_web_context_set_preferred_languages(context_.get(), languages);
+  // Fields and text areas of pages are checked against the Turkish dictionary.
+  const char* const spelling[] = {"tr_TR", nullptr};
+  webkit_web_context_set_spell_checking_languages(context_.get(), spelling);
+  webkit_web_context_set_spell_checking_enabled(context_.get(), TRUE);
   downloads_ = std::make_unique<browser::Downloads>(context_.get());
 }
 
@@ -287,7 +291,7 @@ void WebKitBrowser::ShowOwnPage(const std::string& html, const std::string& uri)
 }
 
 int WebKitBrowser::OnContextMenu(WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*) {
-  TranslateContextMenu(menu);
+  TranslateContextMenu(menu, webkit_web_view_is_loading(view_));
   return FALSE;
 }
 
