@@ -2,7 +2,7 @@
 // The search window: three result pages stacked, one per search service.
 #include <memory>
 
-#include "app/Settings.h"
+#include "app/Context.h"
 #include "browser/WebBrowser.h"
 #include "framework/Controls.h"
 #include "framework/Form.h"

@@ -1,5 +1,6 @@
 #include "app/Unit4.h"
 
+#include "app/Addresses.h"
 #include "app/Unit1.h"
 #include "browser/StreamAdapter.h"
 #include "framework/Dialogs.h"
@@ -93,7 +94,7 @@ Glib::ustring SaveFolderShown() { return fw::DisplayPath(kSaveFolder); }
 void OfferToOpenFolder(const Glib::ustring& text) {
   if (fw::MessageBox(text, "Başarılı Kaydetme!", fw::MsgButtons::YesNo, fw::MsgIcon::Question) ==
       fw::MsgResult::Yes)
-    fw::ShellExecute("open", "C:\\Ombrivo", "", "", fw::ShowCommand::Maximized);
+    fw::ShellExecute("open", kSaveFolder, "", "", fw::ShowCommand::Maximized);
 }
 
 }  // namespace
@@ -101,7 +102,7 @@ void OfferToOpenFolder(const Glib::ustring& text) {
 void TForm4::SpeedButton1Click() {
   try {
     const Glib::ustring title = WebBrowser1->LocationName();
-    const Glib::ustring file_name = "C:\\Ombrivo\\" + fw::PlainFileName(title) + ".html";
+    const Glib::ustring file_name = Glib::ustring(kSaveFolder) + "\\" + fw::PlainFileName(title) + ".html";
     if (!SaveDocumentChecked(*WebBrowser1, file_name)) return;
     OfferToOpenFolder("Sayfa Başarıyla " + SaveFolderShown() + " Alanına Kaydedildi! Alan Açılsın mı?");
   } catch (...) {
@@ -113,7 +114,7 @@ void TForm4::SpeedButton1Click() {
 void TForm4::SpeedButton2Click() {
   try {
     const Glib::ustring title = WebBrowser1->LocationName();
-    const Glib::ustring file_name = "C:\\Ombrivo\\" + fw::PlainFileName(title) + ".txt";
+    const Glib::ustring file_name = Glib::ustring(kSaveFolder) + "\\" + fw::PlainFileName(title) + ".txt";
     if (!SaveDocument(*WebBrowser1, file_name)) {
       fw::ShowMessage("Kaydetme Hatası! Lütfen Tekrar Deneyin!");
       return;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Support.h"
-#include "app/Settings.h"
+#include "app/Addresses.h"
 #include "app/Unit1.h"
 #include "app/Unit4.h"
 #include "browser/FakeBrowser.h"
