@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
   adwaita-icon-theme librsvg2-common fonts-dejavu-core hunspell-tr
   xvfb xauth dbus dbus-x11 at-spi2-core python3-pyatspi imagemagick
-  librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian man-db
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian man-db poppler-utils
   "$@"
 )
 
