@@ -27,7 +27,7 @@ class FakeDocument : public Document, public PersistStreamInit {
 
 FakeBrowser::FakeBrowser() : widget_("") {}
 
-void FakeBrowser::Commit() { SettledAtGate(); }
+void FakeBrowser::Commit() { start_.Committed(); }
 
 void FakeBrowser::FailNext(const std::string& operation, const std::string& message) {
   failures_.emplace_back(operation, message);
@@ -51,8 +51,7 @@ void FakeBrowser::Navigate(const Glib::ustring& address) {
   url = history_.back();
   title.clear();
   Changed();
-  const std::string target = url.raw();
-  StartThroughGate([this, target] { loads.push_back(target); });
+  start_.Ask(url);
 }
 
 FakeBrowser::PageProperty& FakeBrowser::PageProperty::operator=(const Glib::ustring& value) {
@@ -108,7 +107,7 @@ void FakeBrowser::ShowSourceOf(WebBrowser& page) {
 void FakeBrowser::Stop() {
   log.push_back("Stop");
   MaybeFail("Stop");
-  CancelAtGate();
+  start_.Drop();
 }
 
 Glib::ustring FakeBrowser::LocationName() const {
