@@ -10,6 +10,8 @@
 #include "browser/ErrorPages.h"
 #include "browser/PageAccess.h"
 #include "browser/PageLoad.h"
+#include "browser/PageSource.h"
+#include "browser/Print.h"
 #include "browser/WebKitDocument.h"
 #include "framework/Dispatch.h"
 
@@ -156,7 +158,7 @@ void WebKitBrowser::ShowOwnPage(const std::string& html, const std::string& uri)
 }
 
 int WebKitBrowser::OnContextMenu(WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*) {
-  TranslateContextMenu(menu);
+  TranslateContextMenu(menu, webkit_web_view_is_loading(view_));
   return FALSE;
 }
 
@@ -369,6 +371,14 @@ bool WebKitBrowser::EditingText() const {
   // The engine tells whether the caret is in editable text only by what it
   // offers: pasting is offered exactly there, whatever the clipboard holds.
   return view_ && webkit_editor_state_is_paste_available(webkit_web_view_get_editor_state(view_));
+}
+
+void WebKitBrowser::Print() { RunPrintDialog(&EnsureView()); }
+
+void WebKitBrowser::ShowSourceOf(WebBrowser& page) {
+  auto& of = dynamic_cast<WebKitBrowser&>(page);
+  const Glib::ustring title = of.LocationName().empty() ? of.LocationURL() : of.LocationName();
+  ShowSource(&EnsureView(), of.load_->Document(), "Kaynak: " + title.raw(), of.LocationURL().raw());
 }
 
 std::unique_ptr<Document> WebKitBrowser::GetDocument() {
