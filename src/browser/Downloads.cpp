@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -19,6 +20,10 @@ namespace browser {
 namespace {
 
 constexpr const char* kCaption = "Dosya İndirme";
+// Room for FreePath's " (n)" up to n = 9999.
+constexpr std::size_t kCopyMarkRoom = 7;
+// What a POSIX file system takes at least, when it does not say.
+constexpr long kUsualNameMax = 255;
 
 bool Exists(const std::string& path) { return g_file_test(path.c_str(), G_FILE_TEST_EXISTS); }
 
@@ -53,11 +58,37 @@ std::string Downloads::DefaultFolder() {
 }
 
 std::string Downloads::PlainName(const std::string& suggested) {
-  std::string name = fw::PlainFileName(suggested).raw();
+  // A server's bytes are not always UTF-8; each stray byte becomes U+FFFD.
+  std::unique_ptr<char, decltype(&g_free)> valid(g_utf8_make_valid(suggested.c_str(), -1), &g_free);
+  std::string name = fw::PlainFileName(valid.get()).raw();
   // Dots alone name a folder, and a leading dot hides the file.
   const auto first = name.find_first_not_of(". ");
   name = first == std::string::npos ? "" : name.substr(first);
   return name.empty() ? "indirilen dosya" : name;
+}
+
+std::size_t Downloads::NameRoom(const std::string& folder) {
+  long most = pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (most <= 0) most = kUsualNameMax;
+  return static_cast<std::size_t>(std::max<long>(most - static_cast<long>(kCopyMarkRoom), 1));
+}
+
+std::string Downloads::FitName(const std::string& name, std::size_t limit) {
+  if (name.size() <= limit) return name;
+  const auto dot = name.rfind('.');
+  std::string extension = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+  // An extension that leaves no room for the rest of the name is not kept whole.
+  if (extension.size() > limit / 2) extension.clear();
+  const std::string stem = extension.empty() ? name : name.substr(0, dot);
+  const std::size_t room = limit - extension.size();
+  // The stem is longer than its room: cut it after the last character that fits whole.
+  std::size_t cut = 0;
+  for (const char* c = stem.c_str(); *c; c = g_utf8_next_char(c)) {
+    const auto after = static_cast<std::size_t>(g_utf8_next_char(c) - stem.c_str());
+    if (after > room) break;
+    cut = after;
+  }
+  return stem.substr(0, cut) + extension;
 }
 
 std::string Downloads::FreePath(const std::string& folder, const std::string& name) {
@@ -83,8 +114,9 @@ void Downloads::OnStarted(WebKitWebContext*, WebKitDownload* download, void* sel
 int Downloads::OnDecideDestination(WebKitDownload* download, const char* suggested, void* data) noexcept {
   auto& job = *static_cast<Job*>(data);
   fw::Dispatch([&] {
-    job.name = PlainName(suggested ? suggested : "");
     const std::string& folder = job.owner->folder_;
+    // Shortened before the question, so that the name asked about is the one kept.
+    job.name = FitName(PlainName(suggested ? suggested : ""), NameRoom(folder));
     const fw::MsgResult answer =
         fw::MessageBox("“" + job.name + "” dosyası bu pencerede gösterilemiyor. “" + folder +
                            "” klasörüne kaydedilsin mi?",
@@ -98,7 +130,7 @@ int Downloads::OnDecideDestination(WebKitDownload* download, const char* suggest
     // stays on one file system and a half-written file never bears the name.
     std::string pattern = Glib::build_filename(folder, ".ombrivo-XXXXXX.part");
     const int fd = g_mkstemp(pattern.data());
-    if (fd < 0) throw Error("'" + folder + "' klasörüne yazılamıyor: " + g_strerror(errno));
+    if (fd < 0) throw Error("“" + folder + "” klasörüne yazılamıyor. " + fw::WriteFailureReason(errno));
     close(fd);
     job.temporary = pattern;
     webkit_download_set_allow_overwrite(download, TRUE);
@@ -144,9 +176,9 @@ void Downloads::OnFinished(WebKitDownload*, void* data) noexcept {
   fw::Dispatch([&] {
     const std::string path = PutInPlace(job);
     if (path.empty()) {
-      const std::string reason = g_strerror(errno);
+      const std::string reason = fw::WriteFailureReason(errno);
       g_unlink(job.temporary.c_str());
-      throw Error("“" + job.name + "” dosyası kaydedilemedi: " + reason);
+      throw Error("“" + job.name + "” dosyası kaydedilemedi. " + reason);
     }
     fw::MessageBox("“" + job.name + "” dosyası indirildi: " + path, kCaption, fw::MsgButtons::Ok, fw::MsgIcon::None);
   });

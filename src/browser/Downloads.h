@@ -3,6 +3,7 @@
 // asked, by name, whether to keep one in the download folder; it is written
 // under a temporary name there, put in place when complete under a name that
 // clashes with nothing, and the user hears how it ended.
+#include <cstddef>
 #include <string>
 
 typedef struct _WebKitWebContext WebKitWebContext;
@@ -26,6 +27,12 @@ class Downloads {
   // The name a file from a server is kept under: one plain name component,
   // never a path, never a name that hides the file or points elsewhere.
   static std::string PlainName(const std::string& suggested);
+  // The most bytes a name kept in `folder` may have: the file system's limit
+  // less the room FreePath's " (n)" takes.
+  static std::size_t NameRoom(const std::string& folder);
+  // `name` in at most `limit` bytes: its extension stays, and no character is
+  // cut in half.
+  static std::string FitName(const std::string& name, std::size_t limit);
   // `folder`/`name`, or the same with " (1)", " (2)" ... before the
   // extension when that name is taken.
   static std::string FreePath(const std::string& folder, const std::string& name);
