@@ -21,11 +21,14 @@ test: build
 	bash scripts/with-display.sh dbus-run-session -- ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The idle CPU and the side-by-side comparison start their own Xvfb for every
-# run; BENCH_ROUNDS sets the comparison's rounds (9).
+# run; BENCH_ROUNDS sets the comparison's rounds (15) in each of its cases,
+# BENCH_CASES the cases (all two: all cores, then cores 0 and 1 only) and
+# BENCH_ALL_CPUS pins the all-cores case to fewer cores of a busy machine.
 bench: build
 	WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1 bash scripts/with-display.sh $(BUILD)/bench/ombrivo_bench
 	BUILD=$(BUILD) bash bench/idle-cpu.sh
-	BENCH_BUILD=$(BUILD) ROUNDS=$(or $(BENCH_ROUNDS),9) bash bench/compare.sh
+	BENCH_BUILD=$(BUILD) ROUNDS=$(or $(BENCH_ROUNDS),15) CASES="$(or $(BENCH_CASES),all two)" \
+	  ALL_CPUS=$(BENCH_ALL_CPUS) bash bench/compare.sh
 
 # The .deb lands in $(BUILD)/, named ombrivo_<version>_<arch>.deb.
 package: build

@@ -17,7 +17,11 @@ struct LoadedWindow {
     site.Page("/", "<html><head><title>Ölçüm Sayfası</title></head><body>metin</body></html>");
     site.Page("/ombrivo.htm", "<html><head><title>Hoş Geldiniz</title></head></html>");
     context = std::make_unique<app::Context>(
-        app::Context{app::Settings{site.HostPort(), {"p", "p", "p", "p", "p", "p"}, "y", "g", "t"}, browsers});
+        app::Context{app::Settings{.home_host = site.HostPort(),
+                                   .proxy_hosts = {"p", "p", "p", "p", "p", "p"},
+                                   .yahoo_host = "y",
+                                   .google_host = "g",
+                                   .tr_search_host = "t"}, browsers});
     app::CreateForms(fw::Application::Current(), *context);
     context->Form1->show();
     loaded = testing_support::SpinUntil(

@@ -8,7 +8,9 @@ is kept with its CLOCK_MONOTONIC time, so the driver can set it against the
 moment it started a program. On the home page of the popup site each click
 opens a window with window.open (the program gives a page only a few
 windows it did not ask for), each a page with a beacon of its own; the page
-/done.htm marks the end of a series of commands.
+/done.htm marks the end of a series of commands. On a site that watches
+showing, every page also sends "shown-<page>" once it is visible and has
+been drawn, so that a tab's page shows when the user turns to it.
 
 Run as a script it serves one site and writes "port N", then one line per
 beacon, "<seconds> <page>", flushed at once:
@@ -29,6 +31,19 @@ PAGE = """<!DOCTYPE html>
 """
 
 
+# A hidden page draws no frames; the first frame after it turns visible is
+# when the user sees it. The beacon goes from the task after that frame.
+SHOWN = """let shown = false;
+function show() {{
+  if (shown || document.visibilityState !== 'visible') return;
+  shown = true;
+  requestAnimationFrame(() => setTimeout(() => fetch('/beacon?page=shown-{page}', {{cache: 'no-store'}})));
+}}
+document.addEventListener('visibilitychange', show);
+addEventListener('load', show);
+"""
+
+
 def page(title, name, script=""):
     return PAGE.format(title=title, page=name, script=script).encode()
 
@@ -36,14 +51,14 @@ def page(title, name, script=""):
 class Site:
     """One site on its own port, serving from a thread of its own."""
 
-    def __init__(self, popups=False, on_beacon=None):
-        home = page("Ana Sayfa", "home")
+    def __init__(self, popups=False, on_beacon=None, shown=False):
+        home = page("Ana Sayfa", "home", SHOWN.format(page="home") if shown else "")
         if popups:
             opener = "let n = 0; onclick = () => window.open('/popup.htm?n=' + n++);"
             home = page("Açılır Pencereler", "home", opener)
         self.pages = {
             "/": home,
-            "/ombrivo.htm": page("Hoş Geldiniz", "welcome"),
+            "/ombrivo.htm": page("Hoş Geldiniz", "welcome", SHOWN.format(page="welcome") if shown else ""),
             "/popup.htm": page("Açılan", "popup"),
             "/done.htm": page("Bitti", "done"),
         }

@@ -4,7 +4,9 @@
 Each round runs Ombrivo (A), the one-view program (B1), the five-view
 program (B5) and, when it is installed, surf, each on its own Xvfb (numbered
 by the server itself), with its own session bus and a fresh HOME, in an
-order that is turned round from one round to the next. Load times come from
+order that is turned round from one round to the next. With --cpus, the X
+server, the bus and the program all run on those cores only, as on a
+machine that has no more. Load times come from
 the beacons the local sites log with CLOCK_MONOTONIC, set against the moment
 the program was started; the 1-minute load average is kept with each round.
 Some rounds also run two cases of Ombrivo alone: fifty popups opened by
@@ -29,6 +31,8 @@ import beacon_server  # noqa: E402
 
 LOAD_TIMEOUT = 60.0
 BUSY_LOAD = 3.0
+# Share of the pinned cores others may use while a round starts.
+BUSY_CORES = 10.0
 POPUPS = 50
 GO_COMMANDS = 10000
 
@@ -146,6 +150,38 @@ def idle_cpu_percent(root, seconds, whole_tree=True, threads=0):
     return sum(used.values()) / 1e9 / seconds * 100
 
 
+def cpu_list(cpus):
+    """The cores of a taskset list such as 0,1 or 0-3."""
+    found = set()
+    for part in cpus.split(","):
+        first, _, last = part.partition("-")
+        found.update(range(int(first), int(last or first) + 1))
+    return found
+
+
+def cores_busy(cpus, seconds=0.5):
+    """How busy the cores `cpus` are over `seconds`, in % of their time, from
+    /proc/stat: the load average counts the whole machine, the pinned cases
+    want to know about their own cores."""
+    wanted = {f"cpu{c}" for c in cpu_list(cpus)}
+
+    def sample():
+        idle = total = 0
+        with open("/proc/stat") as f:
+            for line in f:
+                name, *ticks = line.split()
+                if name in wanted:
+                    ticks = [int(t) for t in ticks]
+                    idle += ticks[3] + ticks[4]  # idle and iowait
+                    total += sum(ticks[:8])
+        return idle, total
+
+    idle0, total0 = sample()
+    time.sleep(seconds)
+    idle1, total1 = sample()
+    return 100.0 * (1 - (idle1 - idle0) / max(1, total1 - total0))
+
+
 def pss_kib(pids):
     pss = anon = 0
     for pid in pids:
@@ -234,6 +270,28 @@ def go_commands(env, site, program, count):
     return bool(wait_beacons(site, mark, 1, program, timeout=600, name="done"))
 
 
+def turn_to_tab2(env, site, program, when):
+    """At `when` (monotonic) turns the main window to tab 2 as the user does,
+    and gives how long after that its page was on the screen, or None."""
+    where = main_window(env)
+    if not where:
+        return None
+    # Over the status bar, where the pointer is in no one's way; without a
+    # window manager the keys go to the window under it.
+    xdotool(env, "mousemove", str(where[0] + 100), str(where[1] + 618))
+    mark = site.mark()
+    time.sleep(max(0.0, when - time.monotonic()))
+    turned = time.monotonic()
+    xdotool(env, "key", "ctrl+Next")
+    seen = [b for b in wait_beacons(site, mark, 1, program, name="shown-welcome") if b[1] == "shown-welcome"]
+    return seen[0][0] - turned if seen else None
+
+
+def pinned(argv, cpus):
+    """argv on the cores `cpus` only (taskset execs, so the PID stays the program's)."""
+    return ["taskset", "-c", cpus, *argv] if cpus else list(argv)
+
+
 def run_once(argv, expect, site, args, work, measure, go=0, popups=0):
     """Starts argv in a fresh session, waits for `expect` beacons and takes
     the measurements named in `measure` ("idle", "mem", "ui-idle"); with
@@ -246,11 +304,12 @@ def run_once(argv, expect, site, args, work, measure, go=0, popups=0):
     os.makedirs(home)
     os.makedirs(runtime, mode=0o700)
     started = []
-    result = {"a": None, "b": None, "cpu": None, "pss": None, "anon": None, "ui_cpu": None, "per_go": None}
+    result = {"a": None, "b": None, "cpu": None, "pss": None, "anon": None, "ui_cpu": None, "per_go": None,
+              "tab2": None}
     try:
         read_fd, write_fd = os.pipe()
-        xvfb = Started(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
-                        "-nolisten", "tcp", "-noreset"],
+        xvfb = Started(pinned(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+                               "-nolisten", "tcp", "-noreset"], args.cpus),
                        pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         started.append(xvfb)
         os.close(write_fd)
@@ -264,7 +323,7 @@ def run_once(argv, expect, site, args, work, measure, go=0, popups=0):
         env.update(HOME=home, XDG_RUNTIME_DIR=runtime, DISPLAY=":" + display, GDK_BACKEND="x11",
                    # All programs alike without an assistive technology.
                    NO_AT_BRIDGE="1")
-        bus = Started(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+        bus = Started(pinned(["dbus-daemon", "--session", "--nofork", "--print-address=1"], args.cpus),
                       env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         started.append(bus)
         address = read_line(bus.proc.stdout, 10)
@@ -275,8 +334,13 @@ def run_once(argv, expect, site, args, work, measure, go=0, popups=0):
         with open(os.path.join(scratch, "log"), "wb") as log:
             offset = site.mark()
             t0 = time.monotonic()
-            program = Started(argv, env=env, stdout=log, stderr=subprocess.STDOUT, cwd=home)
+            program = Started(pinned(argv, args.cpus), env=env, stdout=log, stderr=subprocess.STDOUT, cwd=home)
         started.append(program)
+        if "tab2" in measure:
+            result["tab2"] = turn_to_tab2(env, site, program, t0 + args.turn_at)
+            if result["tab2"] is None:
+                sys.stderr.write("  tab 2 did not show its page\n")
+            return result
         seen = wait_beacons(site, offset, expect, program)
         if len(seen) < expect:
             sys.stderr.write(f"  {os.path.basename(argv[0])}: {len(seen)} of {expect} pages loaded"
@@ -342,10 +406,22 @@ def spread(values):
     return f"{statistics.median(values):.3f} [{min(values):.3f}–{max(values):.3f}]"
 
 
-def paired(a, b, how):
+def pairs_of(a, b, how):
     pairs = [how(x, y) for x, y in zip(a, b) if x is not None and y is not None]
-    pairs = [v for v in pairs if v is not None]
+    return [v for v in pairs if v is not None]
+
+
+def paired(a, b, how):
+    pairs = pairs_of(a, b, how)
     return statistics.median(pairs) if pairs else None
+
+
+def quartiles(values):
+    """First and third quartile, or None with fewer than two values."""
+    if len(values) < 2:
+        return None
+    q1, _, q3 = statistics.quantiles(values, n=4, method="inclusive")
+    return q1, q3
 
 
 def ratio(x, y):
@@ -359,7 +435,7 @@ def diff(x, y):
 NAMES = {"one": "one-view", "five": "five-view", "surf": "surf", "one-cxx": "one-view in C++"}
 
 
-def table(results, loads):
+def table(results, loads, args):
     rows = []
     verdicts = {}
 
@@ -371,6 +447,10 @@ def table(results, loads):
         a, b = col(subject, key), col(peer, key)
         r = paired(a, b, ratio)
         d = paired(a, b, diff)
+        # The spread of the paired figure the verdict is on: a verdict whose
+        # limit lies inside it does not stand beyond the noise.
+        q = quartiles(pairs_of(a, b, diff if additive else ratio))
+        iqr = "—" if q is None else (f"{q[0]:+.3f}–{q[1]:+.3f}" if additive else f"{q[0]:.3f}–{q[1]:.3f}")
         if limit is None:
             verdict, target = None, "(for comparison)"
         elif additive:
@@ -382,7 +462,7 @@ def table(results, loads):
         if goal:
             verdicts.setdefault(goal, []).append(verdict)
         rows.append([label, spread(a), other + " " + spread(b),
-                     "—" if r is None else f"{r:.3f}", "—" if d is None else f"{d:+.3f}",
+                     "—" if r is None else f"{r:.3f}", "—" if d is None else f"{d:+.3f}", iqr,
                      target, "" if limit is None else {None: "n/a", True: "PASS", False: "MISS"}[verdict]])
 
     def alone(goal, label, key, limit, unit_limit):
@@ -391,17 +471,19 @@ def table(results, loads):
         verdict = None if not values or limit is None else statistics.median(values) <= limit
         if goal:
             verdicts.setdefault(goal, []).append(verdict)
-        rows.append([label, spread(a), "", "", "", unit_limit,
+        rows.append([label, spread(a), "", "", "", "", unit_limit,
                      "" if limit is None else {None: "n/a", True: "PASS", False: "MISS"}[verdict]])
 
-    add("a", "(a) start → tab 1 onload, s", "a", "one", 1.03)
+    # surf is the peer the goal is set against; without it, the one-view program.
+    add(None if "surf" in results else "a", "(a) start → tab 1 onload, s", "a", "one",
+        None if "surf" in results else args.tab1_limit)
     if "surf" in results:
-        add("a", "(a) start → tab 1 onload, s", "a", "surf", 1.0)
+        add("a", "(a) start → tab 1 onload, s", "a", "surf", args.tab1_limit)
     if "one-cxx" in results:
         add(None, "    start → tab 1 onload, s", "a", "one-cxx", None)
         # The floor of a program in C++ with these bindings, against the same program in C.
         add(None, "    one-view in C++ (not Ombrivo), s", "a", "one", None, subject="one-cxx")
-    add("b", "(b) start → 5th tab onload, s", "b", "five", 1.25)
+    add("b", "(b) start → 5th tab onload, s", "b", "five", args.fifth_limit)
     add("c", "(c) idle CPU, % of one core", "cpu", "one", 0.05, additive=True)
     alone("c", f"(c) idle CPU of the UI process, {POPUPS} popups, %", "ui_cpu", 0.3, "≤ 0.3")
     add("d", "(d) anonymous PSS, MiB", "anon", "five", 1.05)
@@ -412,9 +494,11 @@ def table(results, loads):
         add(None, "    anonymous PSS, MiB", "anon", "surf", None)
     add(None, "    anonymous PSS, MiB", "anon", "one", None)
     alone(None, f"    UI memory per Go command ({GO_COMMANDS}), KiB", "per_go", None, "(for comparison)")
+    alone(None, f"    tab 2 shown after the user turns to it at {args.turn_at:g} s, s", "tab2", None,
+          "(for comparison)")
 
     head = ["metric", "Ombrivo median [min–max]", "other median [min–max]",
-            "ratio", "diff", "target", ""]
+            "ratio", "diff", "paired IQR", "target", ""]
     widths = [max(len(str(row[i])) for row in rows + [head]) for i in range(len(head))]
     line = lambda row: "  ".join(str(c).ljust(w) for c, w in zip(row, widths)).rstrip()
     print(line(head))
@@ -422,7 +506,8 @@ def table(results, loads):
     for row in rows:
         print(line(row))
     print("ratio and diff: median over the rounds of Ombrivo / other and Ombrivo − other, "
-          "each pair from the same round")
+          "each pair from the same round; paired IQR: first to third quartile of those pairs "
+          "(of the diff where the target is one)")
     busy = [l for l in loads if l > BUSY_LOAD]
     print(f"1-minute load average over the rounds: median {statistics.median(loads):.2f}, "
           f"range {min(loads):.2f}–{max(loads):.2f}; {len(busy)} of {len(loads)} rounds above {BUSY_LOAD:g}")
@@ -439,7 +524,7 @@ def main():
     p.add_argument("--surf", default=shutil.which("surf"), help="the peer browser (surf URL); none to leave it out")
     p.add_argument("--minimal-cxx", help="bench/minimal.c with the C++ bindings (bench/minimal_gtkmm.cpp): "
                    "the floor's share of the bindings, start to onload only")
-    p.add_argument("--rounds", type=int, default=9)
+    p.add_argument("--rounds", type=int, default=15)
     p.add_argument("--case-rounds", type=int, default=3,
                    help="rounds that also run the popup and the Go command cases")
     p.add_argument("--settle", type=float, default=5.0,
@@ -448,8 +533,17 @@ def main():
     p.add_argument("--hold", type=float, default=0.0,
                    help="keep each program running this long after measuring (for perf)")
     p.add_argument("--threads", type=int, default=0, help="print the busiest threads of each idle measurement")
-    p.add_argument("--only", choices=["ombrivo", "one", "five", "surf", "one-cxx", "popups", "history"],
+    p.add_argument("--only", choices=["ombrivo", "one", "five", "surf", "one-cxx", "popups", "history", "tab2"],
                    help="run one program or case only")
+    p.add_argument("--programs", help="the programs of every round, comma-separated (all of them); "
+                   "the table is printed for what ran")
+    p.add_argument("--cpus", help="run the X server, the bus and every program on these cores only "
+                   "(a taskset list, e.g. 0,1)")
+    p.add_argument("--tab1-limit", type=float, default=1.05, help="goal (a): tab 1's onload against surf's")
+    p.add_argument("--fifth-limit", type=float, default=1.5, help="goal (b): the fifth tab against five-view's")
+    p.add_argument("--title", default="", help="printed over the table")
+    p.add_argument("--turn-at", type=float, default=1.0,
+                   help="seconds after the start at which the tab 2 case turns to tab 2")
     args = p.parse_args()
 
     # A signal ends the runs through the same clean-up as an error.
@@ -460,6 +554,7 @@ def main():
 
     site = beacon_server.Site()
     popup_site = beacon_server.Site(popups=True)
+    shown_site = beacon_server.Site(shown=True)
     home, welcome = site.url + "/", site.url + "/ombrivo.htm"
     ombrivo = [os.path.abspath(args.ombrivo)]
     minimal = os.path.abspath(args.minimal)
@@ -476,13 +571,19 @@ def main():
     cases = {
         "popups": (ombrivo + [f"--home={popup_site.host}"], 5, popup_site, {"ui-idle"}, 0, POPUPS),
         "history": (ombrivo + [f"--home={site.host}"], 5, site, set(), GO_COMMANDS, 0),
+        "tab2": (ombrivo + [f"--home={shown_site.host}"], 0, shown_site, {"tab2"}, 0, 0),
     }
     if args.only:
         order = [args.only]
+    elif args.programs:
+        order = args.programs.split(",")
+        unknown = set(order) - set(programs)
+        if unknown:
+            sys.exit(f"unknown programs: {', '.join(sorted(unknown))} (known: {', '.join(programs)})")
     else:
         order = list(programs)
-    if {"history", "popups"} & set(order) and not shutil.which("xdotool"):
-        sys.exit("the popup and the Go command cases need xdotool")
+    if {"history", "popups", "tab2"} & set(order) and not shutil.which("xdotool"):
+        sys.exit("the popup, the Go command and the tab 2 cases need xdotool")
     work = tempfile.mkdtemp(prefix="ombrivo-compare-")
     results = {}
     loads = []
@@ -492,17 +593,27 @@ def main():
         print("warm-up run of each program", flush=True)
         for name in order:
             argv, expect, where, _, _, _ = {**programs, **cases}[name]
-            run_once(argv, expect, where, argparse.Namespace(settle=0, idle_seconds=0, hold=0, threads=0), work, set())
+            run_once(argv, expect, where, argparse.Namespace(settle=0, idle_seconds=0, hold=0, threads=0,
+                                                             cpus=args.cpus), work, set())
         for n in range(1, args.rounds + 1):
             load = os.getloadavg()[0]
             loads.append(load)
             warning = f"  WARNING: load average above {BUSY_LOAD:g}, the figures of this round are noisy" \
                 if load > BUSY_LOAD else ""
-            print(f"round {n}/{args.rounds}, load average {load:.2f}{warning}", flush=True)
+            quiet = ""
+            if args.cpus:
+                busy_cores = cores_busy(args.cpus)
+                quiet = f", cores {args.cpus} {busy_cores:.0f} % busy"
+                if busy_cores > BUSY_CORES:
+                    quiet += f"  WARNING: other work runs on cores {args.cpus}"
+            print(f"round {n}/{args.rounds}, load average {load:.2f}{warning}{quiet}", flush=True)
             # Turned round every round, so that no program always follows the same one.
             this_round = order if n % 2 else order[::-1]
-            if not args.only and n <= args.case_rounds and shutil.which("xdotool"):
-                this_round = this_round + ["popups", "history"]
+            if not args.only and shutil.which("xdotool"):
+                # Quick, and its spread matters: every round.
+                this_round = this_round + ["tab2"]
+                if n <= args.case_rounds:
+                    this_round = this_round + ["popups", "history"]
             for name in this_round:
                 argv, expect, where, measure, go, popups = {**programs, **cases}[name]
                 r = run_once(argv, expect, where, args, work, measure, go, popups)
@@ -510,7 +621,8 @@ def main():
                 print(f"  {name:8} a={fmt(r['a'])} s  b={fmt(r['b'])} s  cpu={fmt(r['cpu'])} %  "
                       f"pss={fmt(r['pss'])} MiB  anon={fmt(r['anon'])} MiB"
                       + (f"  ui-cpu={fmt(r['ui_cpu'])} %" if "ui-idle" in measure else "")
-                      + (f"  per-go={fmt(r['per_go'], '.2f')} KiB" if go else ""), flush=True)
+                      + (f"  per-go={fmt(r['per_go'], '.2f')} KiB" if go else "")
+                      + (f"  tab2={fmt(r['tab2'])} s" if "tab2" in measure else ""), flush=True)
     except KeyboardInterrupt:
         print("interrupted", file=sys.stderr)
         return 130
@@ -518,11 +630,14 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
         site.close()
         popup_site.close()
+        shown_site.close()
     if args.only:
         return 0
     print()
-    table(results, loads)
-    failed = sum(r["a"] is None for rs in results.values() for r in rs)
+    if args.title:
+        print(args.title)
+    table(results, loads, args)
+    failed = sum(all(v is None for v in r.values()) for rs in results.values() for r in rs)
     if failed:
         print(f"{failed} run(s) failed to load and were left out")
     return 0

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/Settings.h"
+#include "app/Addresses.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/Addresses.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "app/Unit3.h"
@@ -8,11 +9,12 @@
 
 namespace app {
 
-void CreateForms(fw::Application& application, Context& context) {
+TForm3& CreateForms(fw::Application& application, Context& context) {
   context.Form1 = &application.CreateForm<TForm1>(context);
   context.Form2 = &application.CreateForm<TForm2>(context);
-  context.Form3 = &application.CreateForm<TForm3>(context);
+  TForm3& never_shown = application.CreateForm<TForm3>(context);
   context.Form4 = &application.CreateForm<TForm4>(context);
+  return never_shown;
 }
 
 int Run(const Settings& settings) {

@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "app/Addresses.h"
 #include "app/BrowserKeys.h"
 #include "app/Pictures.h"
 #include "app/Unit2.h"
@@ -160,9 +161,14 @@ void TForm1::BindEvents() {
 
   // Keys: the bar's commands, Stop, and the tabs through the page control,
   // which runs the shown tab's step as a click on it does.
-  AddBrowserKeys(Keys(), {*this, BitBtn1, BitBtn2, BitBtn5, Edit1,
-                          [this]() -> browser::WebBrowser& { return Browser(ActiveTab()); }, FindBar1,
-                          [this] { BitBtn4.clicked(); }});
+  AddBrowserKeys(Keys(), {.window = *this,
+                          .back = BitBtn1,
+                          .forward = BitBtn2,
+                          .refresh = BitBtn5,
+                          .address = Edit1,
+                          .page = [this]() -> browser::WebBrowser& { return Browser(ActiveTab()); },
+                          .find = FindBar1,
+                          .escape = [this] { BitBtn4.clicked(); }});
   // The save options button takes no focus: Ctrl+S is the keyboard's way to
   // the save window, as to a desktop browser's saving; Ctrl+Q closes the
   // window as its close box does, for a desktop without a window manager's keys.
@@ -224,13 +230,22 @@ fw::Timer& TForm1::SyncTimer(int tab) {
 
 int TForm1::ActiveTab() { return fw::StrToInt(Edit2.Text()); }
 
+namespace {
+// Tab N's column of the tab state table.
+int StateColumn(int tab) { return tab - 1; }
+}  // namespace
+
+TForm1::TabStateCells TForm1::TabState(int tab) {
+  return {StringGrid1.Cell(StateColumn(tab), kModeFlagRow), StringGrid1.Cell(StateColumn(tab), kHiddenAddressRow)};
+}
+
 // ---------------------------------------------------------------- start-up
 
 void TForm1::FormCreate() {
   ComboBox1.AddItem(HomeAddress(context_.settings));
   ComboBox1.SetItemIndex(0);
-  for (int col = 0; col < 5; ++col) StringGrid1.SetCell(col, 0, "Sayfa " + fw::IntToStr(col + 1));
-  for (int col = 0; col < 5; ++col) StringGrid1.SetCell(col, 1, "0");
+  for (int tab = 1; tab <= 5; ++tab) StringGrid1.SetCell(StateColumn(tab), kTabNameRow, "Sayfa " + fw::IntToStr(tab));
+  for (int tab = 1; tab <= 5; ++tab) StringGrid1.SetCell(StateColumn(tab), kModeFlagRow, "0");
 }
 
 void TForm1::FormShow() {
@@ -250,7 +265,7 @@ void TForm1::BitBtn3Click() {
   if (RadioButton1.Checked()) {
     Browser(tab).Unconfine();
     Browser(tab).Navigate(Edit1.Text());
-    StringGrid1.SetCell(tab - 1, 1, "0");
+    StringGrid1.SetCell(StateColumn(tab), kModeFlagRow, "0");
     ComboBox1.AddItem(Edit1.Text());
     return;
   }
@@ -261,22 +276,22 @@ void TForm1::BitBtn3Click() {
   Edit1.SetFocus();
   Edit1.SetSelStart(0);
   Edit1.SetSelLength(7);
-  if (fw::SameText(Edit1.SelText(), "http://")) Edit1.SetSelText("");
+  if (fw::IdenticalText(Edit1.SelText(), "http://")) Edit1.SetSelText("");
   ComboBox1.AddItem(Edit1.Text());
-  StringGrid1.SetCell(tab - 1, 1, "1");
-  StringGrid1.SetCell(tab - 1, 2, Edit1.Text());
+  StringGrid1.SetCell(StateColumn(tab), kModeFlagRow, "1");
+  StringGrid1.SetCell(StateColumn(tab), kHiddenAddressRow, Edit1.Text());
   // The page of a hidden tab talks to its proxy only, or the site would see the user after all.
   const Glib::ustring prefix = ProxyPrefix(context_.settings, proxy);
   Browser(tab).ConfineTo(prefix);
   Browser(tab).Navigate(ProxyAddress(prefix, Edit1.Text()));
 }
 
-TForm1::PageToSave TForm1::SavePage() {
+PageToSave TForm1::SavePage() {
   // A hidden tab's page is asked through the proxy it keeps to, so that the
   // save, too, sends nothing to the site from the user's own address.
   const Glib::ustring prefix = Browser(ActiveTab()).Confinement();
   if (prefix.empty()) return {Edit1.Text(), ""};
-  return {ProxyAddress(prefix, Edit1.Text()), prefix};
+  return {ProxyAddress(prefix, ProxyTarget(Edit1.Text())), prefix};
 }
 
 // ---------------------------------------------------------------- tabs and sync
@@ -294,15 +309,14 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::SyncTick(int tab) {
-  const int col = tab - 1;
-  const std::string flag = StringGrid1.Cell(col, 1);
+  const Glib::ustring flag = TabState(tab).mode_flag;
   if (flag == "0") {
     RadioButton1.Check();  // may run the open-mode selection, nested
     Edit1.SetText(Browser(tab).LocationURL());
   }
   if (flag == "1") {
     RadioButton2.Check();  // may run the hidden-mode selection, which pauses this very tab
-    Edit1.SetText(StringGrid1.Cell(col, 2));
+    Edit1.SetText(TabState(tab).hidden_address);
   }
   const Glib::ustring status = RadioButton1.Checked() ? "Açık!" : "Gizli!";
   StatusBar1.SetPanelText(0, Browser(tab).LocationName());
@@ -370,21 +384,9 @@ void TForm1::Edit4Click() {
   Edit4.SetFocus();
 }
 
-void TForm1::SpeedButton1Click() { context_.Form4->ShowModal(); }
+void TForm1::SpeedButton1Click() { context_.Form4->ShowFor(SavePage()); }
 
-void TForm1::BitBtn6Click() {
-  // The term travels as one query value, so "&", "#" or "+" in it cannot add
-  // or change parameters of the services' addresses.
-  const Glib::ustring term = QueryValue(Edit4.Text());
-  const Settings& hosts = context_.settings;
-  TForm2& search = *context_.Form2;
-  search.WebBrowser1->Navigate("http://" + hosts.yahoo_host + "/bin/search?p=" + term);
-  search.WebBrowser2->Navigate("http://" + hosts.google_host + "/search?hl=tr&ie=UTF8&oe=UTF8&q=" +
-                               term + "&btnG=Google%27da+Ara&lr=lang_tr");
-  search.WebBrowser3->Navigate("http://" + hosts.tr_search_host + "/src/?q=" + term +
-                               "&submit=+ara+&meta=ltr");
-  search.ShowModal();
-}
+void TForm1::BitBtn6Click() { context_.Form2->Search(Edit4.Text()); }
 
 // ---------------------------------------------------------------- new windows
 

@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "app/FindBar.h"
-#include "app/Settings.h"
+#include "app/Unit4.h"
+#include "app/Context.h"
 #include "browser/WebBrowser.h"
 #include "framework/Controls.h"
 #include "framework/Form.h"
@@ -47,7 +48,7 @@ class TForm1 : public fw::Form {
   std::unique_ptr<browser::WebBrowser> WebBrowser1, WebBrowser2, WebBrowser3, WebBrowser4,
       WebBrowser5;
   fw::Panel Panel3{fw::Panel::Bevel::Raised};  // never visible
-  fw::StringGrid StringGrid1{5, 3};            // tab state table
+  fw::StringGrid StringGrid1{5, 3};            // tab state table, one column per tab
   FindBar FindBar1{[this]() -> browser::WebBrowser& { return Browser(ActiveTab()); }};
 
   fw::StatusBar StatusBar1{{{200, fw::Panel::Bevel::Raised}, {0, fw::Panel::Bevel::Lowered}}};
@@ -59,17 +60,20 @@ class TForm1 : public fw::Form {
   fw::Timer Timer5{10, false};
   fw::Timer Timer6{10, false};
 
-  // By tab number 1 to 5.
+  // The rows of the tab state table.
+  enum StateRow : int { kTabNameRow = 0, kModeFlagRow = 1, kHiddenAddressRow = 2 };
+  struct TabStateCells {
+    Glib::ustring mode_flag;  // "0" open, "1" hidden
+    Glib::ustring hidden_address;
+  };
+
+  // By tab number 1 to 5. TabState reads the tab's column of the tab state table as it stands now.
+  TabStateCells TabState(int tab);
   browser::WebBrowser& Browser(int tab);
   fw::TabSheet& Sheet(int tab);
   fw::Timer& SyncTimer(int tab);
 
-  // What the save window loads for the address box: the address, and the
-  // proxy prefix the load must keep to (empty when it goes directly).
-  struct PageToSave {
-    Glib::ustring address;
-    Glib::ustring proxy_prefix;
-  };
+  // What the save window loads for the address box.
   PageToSave SavePage();
 
   // Handlers

@@ -2,7 +2,7 @@
 // The search window: three result pages stacked, one per search service.
 #include <memory>
 
-#include "app/Settings.h"
+#include "app/Context.h"
 #include "browser/WebBrowser.h"
 #include "framework/Controls.h"
 #include "framework/Form.h"
@@ -18,6 +18,10 @@ class TForm2 : public fw::Form {
   fw::Panel Panel2{fw::Panel::Bevel::Lowered};  // bottom pane
   Gtk::Label Panel4;                            // the advice strip in front of the top pane
   std::unique_ptr<browser::WebBrowser> WebBrowser1, WebBrowser2, WebBrowser3;
+
+  // Sends `term` to the three services, top to bottom, then shows the window
+  // modally; returns when it is closed.
+  void Search(const Glib::ustring& term);
 
   void WebBrowser1NewWindow2(browser::WebBrowser*& ppDisp, bool& cancel);
   void WebBrowser2NewWindow2(browser::WebBrowser*& ppDisp, bool& cancel);

@@ -54,9 +54,14 @@ TForm3::TForm3(Context& context) : WebBrowser1(context.browsers.Create()), conte
 
   // The main window's keys for the same bar; Escape and Ctrl+W close the
   // window as its close box does.
-  AddBrowserKeys(Keys(), {*this, SpeedButton1, SpeedButton2, SpeedButton5, Edit1,
-                          [this]() -> browser::WebBrowser& { return *WebBrowser1; }, FindBar1,
-                          [this] { Close(); }});
+  AddBrowserKeys(Keys(), {.window = *this,
+                          .back = SpeedButton1,
+                          .forward = SpeedButton2,
+                          .refresh = SpeedButton5,
+                          .address = Edit1,
+                          .page = [this]() -> browser::WebBrowser& { return *WebBrowser1; },
+                          .find = FindBar1,
+                          .escape = [this] { Close(); }});
   Keys().Add({"<Control>w"}, [this] { Close(); }, fw::Shortcuts::Order::BeforeFocus);
 }
 

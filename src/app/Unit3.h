@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/FindBar.h"
-#include "app/Settings.h"
+#include "app/Context.h"
 #include "browser/WebBrowser.h"
 #include "framework/Controls.h"
 #include "framework/Form.h"

@@ -1,6 +1,6 @@
 #include "app/Unit4.h"
 
-#include "app/Unit1.h"
+#include "app/Addresses.h"
 #include "browser/StreamAdapter.h"
 #include "framework/Dialogs.h"
 #include "framework/Files.h"
@@ -10,7 +10,7 @@
 
 namespace app {
 
-TForm4::TForm4(Context& context) : WebBrowser1(context.browsers.Create()), context_(context) {
+TForm4::TForm4(Context& context) : WebBrowser1(context.browsers.Create()) {
   SetCaption("Form4");
   SetBorderStyle(fw::BorderStyle::None);
   SetClientSize(226, 151);
@@ -45,13 +45,17 @@ TForm4::TForm4(Context& context) : WebBrowser1(context.browsers.Create()), conte
 
 void TForm4::SpeedButton4Click() { Close(); }
 
+void TForm4::ShowFor(const PageToSave& page) {
+  SetPage(page);
+  ShowModal();
+}
+
 void TForm4::FormShow() {
-  const TForm1::PageToSave page = context_.Form1->SavePage();
-  if (page.proxy_prefix.empty())
+  if (page_.proxy_prefix.empty())
     WebBrowser1->Unconfine();
   else
-    WebBrowser1->ConfineTo(page.proxy_prefix);
-  WebBrowser1->Navigate(page.address);
+    WebBrowser1->ConfineTo(page_.proxy_prefix);
+  WebBrowser1->Navigate(page_.address);
 }
 
 bool TForm4::SaveDocumentChecked(browser::WebBrowser& browser, const Glib::ustring& file_name) {
@@ -93,7 +97,7 @@ Glib::ustring SaveFolderShown() { return fw::DisplayPath(kSaveFolder); }
 void OfferToOpenFolder(const Glib::ustring& text) {
   if (fw::MessageBox(text, "Başarılı Kaydetme!", fw::MsgButtons::YesNo, fw::MsgIcon::Question) ==
       fw::MsgResult::Yes)
-    fw::ShellExecute("open", "C:\\Ombrivo", "", "", fw::ShowCommand::Maximized);
+    fw::ShellExecute("open", kSaveFolder, "", "", fw::ShowCommand::Maximized);
 }
 
 }  // namespace
@@ -101,7 +105,7 @@ void OfferToOpenFolder(const Glib::ustring& text) {
 void TForm4::SpeedButton1Click() {
   try {
     const Glib::ustring title = WebBrowser1->LocationName();
-    const Glib::ustring file_name = "C:\\Ombrivo\\" + fw::PlainFileName(title) + ".html";
+    const Glib::ustring file_name = Glib::ustring(kSaveFolder) + "\\" + fw::PlainFileName(title) + ".html";
     if (!SaveDocumentChecked(*WebBrowser1, file_name)) return;
     OfferToOpenFolder("Sayfa Başarıyla " + SaveFolderShown() + " Alanına Kaydedildi! Alan Açılsın mı?");
   } catch (...) {
@@ -113,7 +117,7 @@ void TForm4::SpeedButton1Click() {
 void TForm4::SpeedButton2Click() {
   try {
     const Glib::ustring title = WebBrowser1->LocationName();
-    const Glib::ustring file_name = "C:\\Ombrivo\\" + fw::PlainFileName(title) + ".txt";
+    const Glib::ustring file_name = Glib::ustring(kSaveFolder) + "\\" + fw::PlainFileName(title) + ".txt";
     if (!SaveDocument(*WebBrowser1, file_name)) {
       fw::ShowMessage("Kaydetme Hatası! Lütfen Tekrar Deneyin!");
       return;

@@ -19,7 +19,7 @@ void GioShell::OpenFolder(const std::string& local_path) {
 
 void ShellExecute(const Glib::ustring& operation, const Glib::ustring& file,
                   const Glib::ustring&, const Glib::ustring&, ShowCommand) {
-  if (!SameText(operation, "open")) throw Error("desteklenmeyen kabuk işlemi: " + operation);
+  if (!IdenticalText(operation, "open")) throw Error("desteklenmeyen kabuk işlemi: " + operation);
   Application::Current().GetShell().OpenFolder(MapPath(file));
 }
 

@@ -25,8 +25,9 @@ Glib::ustring LowerCase(const Glib::ustring& text);
 Glib::ustring LowerSchemeAndHost(const Glib::ustring& text);
 
 // Glib::ustring's own comparison collates by locale, which is slow and can
-// call different texts equal; the windows compare texts character for character.
-inline bool SameText(const Glib::ustring& a, const Glib::ustring& b) { return a.raw() == b.raw(); }
+// call different texts equal; the windows compare texts character for
+// character, case included.
+inline bool IdenticalText(const Glib::ustring& a, const Glib::ustring& b) { return a.raw() == b.raw(); }
 
 // Signed decimal conversion of a control's text; raises fw::Error on anything else.
 int StrToInt(const Glib::ustring& text);

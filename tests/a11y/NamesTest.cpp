@@ -80,7 +80,7 @@ class NamesTest : public AppFixture {
 
 TEST_F(NamesTest, EachControlHasItsNameAndItsHintAsDescription) {
   app::TForm1& f = Form1();
-  app::TForm3& p = *context.Form3;
+  app::TForm3& p = *start_popup;
   app::TForm4& s = *context.Form4;
   struct Case {
     const char* where;
@@ -138,7 +138,7 @@ TEST_F(NamesTest, NoControlAUserWorksWithIsLeftUnnamedInAnyWindow) {
   Form1().ComboBox1.DropDown();
   ASSERT_TRUE(testing_support::SpinUntil([&] { return Form1().ComboBox1.List().get_mapped(); }));
   for (const std::string& s : UnnamedIn(Form1())) unnamed.push_back("with the list open: " + s);
-  for (fw::Form* w : std::initializer_list<fw::Form*>{context.Form2, context.Form3, context.Form4}) {
+  for (fw::Form* w : std::initializer_list<fw::Form*>{context.Form2, start_popup, context.Form4}) {
     fwtest::ShowAndWait(*w);
     for (const std::string& s : UnnamedIn(*w)) unnamed.push_back(w->Caption().raw() + ": " + s);
     w->hide();

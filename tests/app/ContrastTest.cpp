@@ -99,7 +99,7 @@ class ContrastTest : public AppFixture, public ::testing::WithParamInterface<boo
     settings->property_gtk_application_prefer_dark_theme() = GetParam();
     AppFixture::SetUp();
     ShowMainWindow();
-    for (fw::Form* form : std::vector<fw::Form*>{context.Form2, context.Form3, context.Form4}) form->show();
+    for (fw::Form* form : std::vector<fw::Form*>{context.Form2, start_popup, context.Form4}) form->show();
     // A page on show in tab 1, whose title and address fill the status bar.
     Tab(1).title = "Sayfa Başlığı";
     Tab(1).url = "http://site.test/";
@@ -113,7 +113,7 @@ class ContrastTest : public AppFixture, public ::testing::WithParamInterface<boo
 };
 
 TEST_P(ContrastTest, EveryTextOfTheFourWindowsIsReadable) {
-  for (fw::Form* form : std::vector<fw::Form*>{context.Form1, context.Form2, context.Form3, context.Form4}) {
+  for (fw::Form* form : std::vector<fw::Form*>{context.Form1, context.Form2, start_popup, context.Form4}) {
     SCOPED_TRACE(form->Caption().raw());
     std::vector<Gtk::Widget*> texts;
     CollectTexts(GTK_WIDGET(form->gobj()), texts);

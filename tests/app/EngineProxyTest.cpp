@@ -9,6 +9,7 @@
 
 #include "Proxy.h"
 #include "Support.h"
+#include "app/Addresses.h"
 #include "app/Program.h"
 #include "app/Unit1.h"
 #include "app/Unit4.h"
@@ -61,7 +62,11 @@ class HiddenBrowsing : public ::testing::Test {
   browser::Session session{/*sandbox=*/false};
   browser::WebKitBrowserFactory browsers{session};
   const std::string p = proxy.HostPort();
-  app::Context context{app::Settings{site.HostPort(), {p, p, p, p, p, p}, "y", "g", "t"}, browsers};
+  app::Context context{app::Settings{.home_host = site.HostPort(),
+                                     .proxy_hosts = {p, p, p, p, p, p},
+                                     .yahoo_host = "y",
+                                     .google_host = "g",
+                                     .tr_search_host = "t"}, browsers};
 };
 
 TEST_F(HiddenBrowsing, HiddenAddressGoesThroughTheChosenProxyAndTheTabShowsIt) {
@@ -218,7 +223,9 @@ TEST_F(HiddenBrowsing, HiddenSaveGoesThroughTheTabsProxy) {
   gtk_combo_box_set_active(GTK_COMBO_BOX(f().ComboBoxEx1.gobj()), 0);
 
   app::TForm4& save = *context.Form4;
-  save.show();  // as the save options button does, without its modal loop
+  // As the save options button does, without its modal loop.
+  save.SetPage(f().SavePage());
+  save.show();
   ASSERT_TRUE(SpinUntil([&] { return save.WebBrowser1->LocationName() == "Kayıt"; }, 20s));
   save.SpeedButton1.clicked();
   ASSERT_EQ(recorders.dialogs.size(), 1u);

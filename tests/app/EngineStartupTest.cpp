@@ -23,7 +23,11 @@ TEST(EngineStartup, TabsLoadHomeAndWelcomePagesAndTheFollowedTabShowsItsPage) {
 
   browser::Session session(/*sandbox=*/false);
   browser::WebKitBrowserFactory browsers(session);
-  app::Settings settings{site.HostPort(), {"p0", "p1", "p2", "p3", "p4", "p5"}, "y", "g", "t"};
+  app::Settings settings{.home_host = site.HostPort(),
+                         .proxy_hosts = {"p0", "p1", "p2", "p3", "p4", "p5"},
+                         .yahoo_host = "y",
+                         .google_host = "g",
+                         .tr_search_host = "t"};
   app::Context context{settings, browsers};
   fw::Application& application = fw::Application::Current();
   application.SetTitle("Ombrivo");

@@ -5,6 +5,7 @@
 
 #include "NetworkTrap.h"
 #include "Support.h"
+#include "app/Addresses.h"
 #include "app/Program.h"
 #include "app/Unit1.h"
 #include "browser/BuiltInPages.h"
@@ -22,12 +23,13 @@ TEST(FirstStart, DefaultBuildShowsItsOwnStartAndWelcomePagesWithTheirTitles) {
   browser::Session session(/*sandbox=*/false);
   testing_support::NetworkTrap trap(session.Context());
   browser::WebKitBrowserFactory browsers(session);
-  app::Settings settings{"ombrivo.invalid",
-                         {"us.proxy.ombrivo.invalid", "nl.proxy.ombrivo.invalid", "uk.proxy.ombrivo.invalid",
-                          "de.proxy.ombrivo.invalid", "jp.proxy.ombrivo.invalid", "ca.proxy.ombrivo.invalid"},
-                         "search.test",
-                         "google.test",
-                         "arama.ombrivo.invalid"};
+  app::Settings settings{.home_host = "ombrivo.invalid",
+                         .proxy_hosts = {"us.proxy.ombrivo.invalid", "nl.proxy.ombrivo.invalid",
+                                         "uk.proxy.ombrivo.invalid", "de.proxy.ombrivo.invalid",
+                                         "jp.proxy.ombrivo.invalid", "ca.proxy.ombrivo.invalid"},
+                         .yahoo_host = "search.test",
+                         .google_host = "google.test",
+                         .tr_search_host = "arama.ombrivo.invalid"};
   app::Context context{settings, browsers};
   session.SetProgramHosts(app::ProgramHosts(settings));
   session.PrefetchHost(app::HomeAddress(settings));

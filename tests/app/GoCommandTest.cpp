@@ -95,26 +95,49 @@ const std::string kBare1 = Cat(kP1, "example.com");
 const std::string kUntouched = Cat(kP0, "a.test");
 const std::string kShort0 = Cat(kP0, "ab");
 
+const std::string kSecondHttp3 = Cat(kP3, "http://host.test/yol");
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, GoCommandTest,
     ::testing::Values(
-        GoCase{"OpenWithScheme", false, "0", "http://x.test/a", "http://x.test/a", "http://x.test/a", 2, 0,
-               "http://x.test/a", "0", "old.test", false},
-        GoCase{"OpenIgnoresMissingProxy", false, "-1", "x.test", "x.test", "x.test", 2, 0, "x.test", "0",
-               "old.test", false},
-        GoCase{"HiddenWithoutProxy", true, "-1", "http://x.test/a", nullptr, "http://x.test/a", 2, 0, nullptr,
-               "0", "old.test", true},
-        GoCase{"HiddenStripsHttp", true, "3", "http://host.test/path", kHostPath3.c_str(), "host.test/path",
-               0, 0, "host.test/path", "1", "host.test/path", false},
-        GoCase{"HiddenKeepsHttps", true, "0", "https://s.test/x", kHttps0.c_str(), "https://s.test/x", 0, 7,
-               "https://s.test/x", "1", "https://s.test/x", false},
-        GoCase{"HiddenWithoutScheme", true, "1", "example.com", kBare1.c_str(), "example.com", 0, 7,
-               "example.com", "1", "example.com", false},
-        GoCase{"HiddenExactlyHttp", true, "2", "http://", kP2, "", 0, 0, "", "1", "", false},
-        GoCase{"HiddenShortText", true, "0", "ab", kShort0.c_str(), "ab", 0, 2, "ab", "1",
-               "ab", false},
-        GoCase{"HiddenUntouchedChooserGoesThroughEntry0", true, "0", "a.test", kUntouched.c_str(), "a.test",
-               0, 6, "a.test", "1", "a.test", false}),
+        GoCase{.name = "OpenWithScheme", .hidden = false, .proxy_index = "0", .typed = "http://x.test/a",
+               .loaded = "http://x.test/a", .box_after = "http://x.test/a", .sel_start = 2, .sel_length = 0,
+               .history_item = "http://x.test/a", .mode_flag = "0", .hidden_address = "old.test",
+               .message = false},
+        GoCase{.name = "OpenIgnoresMissingProxy", .hidden = false, .proxy_index = "-1", .typed = "x.test",
+               .loaded = "x.test", .box_after = "x.test", .sel_start = 2, .sel_length = 0,
+               .history_item = "x.test", .mode_flag = "0", .hidden_address = "old.test", .message = false},
+        GoCase{.name = "HiddenWithoutProxy", .hidden = true, .proxy_index = "-1", .typed = "http://x.test/a",
+               .loaded = nullptr, .box_after = "http://x.test/a", .sel_start = 2, .sel_length = 0,
+               .history_item = nullptr, .mode_flag = "0", .hidden_address = "old.test", .message = true},
+        GoCase{.name = "HiddenStripsHttp", .hidden = true, .proxy_index = "3", .typed = "http://host.test/path",
+               .loaded = kHostPath3.c_str(), .box_after = "host.test/path", .sel_start = 0, .sel_length = 0,
+               .history_item = "host.test/path", .mode_flag = "1", .hidden_address = "host.test/path",
+               .message = false},
+        // Only one leading "http://" goes: a second one is part of the address.
+        GoCase{.name = "HiddenStripsOneHttpOnly", .hidden = true, .proxy_index = "3",
+               .typed = "http://http://host.test/yol", .loaded = kSecondHttp3.c_str(),
+               .box_after = "http://host.test/yol", .sel_start = 0, .sel_length = 0,
+               .history_item = "http://host.test/yol", .mode_flag = "1", .hidden_address = "http://host.test/yol",
+               .message = false},
+        GoCase{.name = "HiddenKeepsHttps", .hidden = true, .proxy_index = "0", .typed = "https://s.test/x",
+               .loaded = kHttps0.c_str(), .box_after = "https://s.test/x", .sel_start = 0, .sel_length = 7,
+               .history_item = "https://s.test/x", .mode_flag = "1", .hidden_address = "https://s.test/x",
+               .message = false},
+        GoCase{.name = "HiddenWithoutScheme", .hidden = true, .proxy_index = "1", .typed = "example.com",
+               .loaded = kBare1.c_str(), .box_after = "example.com", .sel_start = 0, .sel_length = 7,
+               .history_item = "example.com", .mode_flag = "1", .hidden_address = "example.com",
+               .message = false},
+        GoCase{.name = "HiddenExactlyHttp", .hidden = true, .proxy_index = "2", .typed = "http://", .loaded = kP2,
+               .box_after = "", .sel_start = 0, .sel_length = 0, .history_item = "", .mode_flag = "1",
+               .hidden_address = "", .message = false},
+        GoCase{.name = "HiddenShortText", .hidden = true, .proxy_index = "0", .typed = "ab",
+               .loaded = kShort0.c_str(), .box_after = "ab", .sel_start = 0, .sel_length = 2,
+               .history_item = "ab", .mode_flag = "1", .hidden_address = "ab", .message = false},
+        GoCase{.name = "HiddenUntouchedChooserGoesThroughEntry0", .hidden = true, .proxy_index = "0",
+               .typed = "a.test", .loaded = kUntouched.c_str(), .box_after = "a.test", .sel_start = 0,
+               .sel_length = 6, .history_item = "a.test", .mode_flag = "1", .hidden_address = "a.test",
+               .message = false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using GoCommandMoreTest = AppFixture;
@@ -258,8 +281,8 @@ TEST(ProxyAddress, PutsTheTargetInTheProxysFormForItsScheme) {
     std::string asked;
   } const cases[] = {
       {"site.test/Yol", p + "site.test/Yol"},
-      {"http://site.test/Yol", p + "site.test/Yol"},
-      {"HTTP://site.test", p + "site.test"},
+      // The Go command has taken its one "http://" off already: what remains is the target's.
+      {"http://site.test/Yol", p + "http://site.test/Yol"},
       {"https://site.test/Yol?a=B", secure + "site.test/Yol?a=B"},
       {"HtTpS://site.test", secure + "site.test"},
       {"https:/site.test", p + "https:/site.test"},
@@ -268,6 +291,22 @@ TEST(ProxyAddress, PutsTheTargetInTheProxysFormForItsScheme) {
   for (const auto& c : cases) EXPECT_EQ(app::ProxyAddress(p, c.address), c.asked) << c.address;
   // A prefix without the plain scheme segment is left as it is.
   EXPECT_EQ(app::ProxyAddress("http://p.test/x/", "https://s.test"), "http://p.test/x/https://s.test");
+}
+
+TEST(ProxyTarget, TakesOffOneLeadingPlainScheme) {
+  struct Case {
+    const char* address;
+    const char* target;
+  } const cases[] = {
+      {"site.test/Yol", "site.test/Yol"},
+      {"http://site.test/Yol", "site.test/Yol"},
+      {"HTTP://site.test", "site.test"},
+      {"http://http://site.test/yol", "http://site.test/yol"},
+      {"https://site.test", "https://site.test"},
+      {"http:/site.test", "http:/site.test"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(app::ProxyTarget(c.address), c.target) << c.address;
 }
 
 }  // namespace

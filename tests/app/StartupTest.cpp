@@ -15,9 +15,9 @@ TEST_F(StartupTest, WindowsAreMadeInOrderAndTheFirstIsTheMainWindow) {
   // Controls are made window by window: 5 tabs, 3 search panes, 1 popup, 1 save window.
   ASSERT_EQ(browsers.made.size(), 10u);
   EXPECT_EQ(context.Form2->WebBrowser1.get(), browsers.made[5]);
-  EXPECT_EQ(context.Form3->WebBrowser1.get(), browsers.made[8]);
+  EXPECT_EQ(start_popup->WebBrowser1.get(), browsers.made[8]);
   EXPECT_EQ(context.Form4->WebBrowser1.get(), browsers.made[9]);
-  for (fw::Form* form : std::initializer_list<fw::Form*>{context.Form1, context.Form2, context.Form3, context.Form4})
+  for (fw::Form* form : std::initializer_list<fw::Form*>{context.Form1, context.Form2, start_popup, context.Form4})
     EXPECT_FALSE(form->get_visible());
 }
 

@@ -264,21 +264,26 @@ TEST_F(TabSyncTest, ClickIntoTheSearchBoxEmptiesIt) {
 TEST_F(TabSyncTest, SaveOptionsShowTheSaveWindowModallyWhileTicksGoOn) {
   bool was_modal = false;
   Glib::ustring caption_during;
-  Glib::signal_timeout().connect_once(
-      [&] {
-        was_modal = context.Form4->get_visible() && context.Form4->Modal();
-        // The page changes while the save window is up: the followed tab still shows it.
-        Tab(1).title = "Yeni Başlık";
-        Tab(1).Changed();
-        Glib::signal_timeout().connect_once(
-            [&] {
-              caption_during = f().Caption();
-              context.Form4->SpeedButton4.clicked();  // "Kapat"
-            },
-            100);
-      },
-      50);
+  const gint64 deadline = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+  sigc::connection watch;
+  // Runs inside the save window's own loop, once it is up.
+  sigc::connection shown = context.Form4->signal_map().connect([&] {
+    was_modal = context.Form4->get_visible() && context.Form4->Modal();
+    // The page changes while the save window is up: the followed tab still shows it.
+    Tab(1).title = "Yeni Başlık";
+    Tab(1).Changed();
+    watch = Glib::signal_timeout().connect(
+        [&] {
+          caption_during = f().Caption();
+          if (caption_during != "Yeni Başlık / Ombrivo" && g_get_monotonic_time() < deadline) return true;
+          context.Form4->SpeedButton4.clicked();  // "Kapat"
+          return false;
+        },
+        10);
+  });
   f().SpeedButton1.clicked();
+  shown.disconnect();
+  watch.disconnect();
   EXPECT_TRUE(was_modal);
   EXPECT_EQ(caption_during, "Yeni Başlık / Ombrivo");
   EXPECT_FALSE(context.Form4->get_visible());

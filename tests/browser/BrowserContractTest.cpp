@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "Engine.h"
 #include "Support.h"
@@ -159,10 +160,28 @@ TYPED_TEST(BrowserContract, FindCountsTheMatchesCaseAside) {
 }
 
 TYPED_TEST(BrowserContract, FindStepsRaiseNothingBeforeAnySearch) {
-  this->Browser().FindNext();
-  this->Browser().FindPrevious();
-  this->Browser().EndFind();
-  this->Browser().Find("");
+  std::vector<int> counts;
+  this->Browser().OnMatchesCounted = [&](int matches) { counts.push_back(matches); };
+  auto steps = [&] {
+    EXPECT_NO_THROW(this->Browser().FindNext());
+    EXPECT_NO_THROW(this->Browser().FindPrevious());
+    EXPECT_NO_THROW(this->Browser().EndFind());
+    EXPECT_NO_THROW(this->Browser().Find(""));
+  };
+  steps();  // no page yet: nothing is loaded for them
+  EXPECT_EQ(this->Browser().LocationURL(), "");
+  EXPECT_EQ(this->Browser().GetDocument(), nullptr);
+
+  this->h.Serve("/fruit", "<html><head><title>Meyve</title></head><body>elma, Elma</body></html>",
+                "text/html; charset=utf-8");
+  this->h.Open("/fruit");
+  ASSERT_TRUE(this->h.Settled(this->h.server.Url("/fruit")));
+  steps();
+  // The first search after them counts as any search does, and is the only count.
+  this->Browser().Find("elma");
+  ASSERT_TRUE(testing_support::SpinUntil([&] { return !counts.empty(); }));
+  EXPECT_EQ(counts, std::vector<int>{2});
+  EXPECT_EQ(this->Browser().LocationURL(), this->h.server.Url("/fruit"));
 }
 
 }  // namespace

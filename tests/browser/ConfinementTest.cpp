@@ -38,6 +38,16 @@ bool FeatureOn(WebKitWebView* view, const char* identifier) {
   return on;
 }
 
+void TurnOn(WebKitSettings* settings, const char* identifier) {
+  WebKitFeatureList* features = webkit_settings_get_all_features();
+  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features, i);
+    if (std::string(webkit_feature_get_identifier(feature)) == identifier)
+      webkit_settings_set_feature_enabled(settings, feature, TRUE);
+  }
+  webkit_feature_list_unref(features);
+}
+
 // What keeps a confined view from other hosts beside the rule list: the four
 // link hints and service workers.
 constexpr const char* kFeaturesOffWhenConfined[] = {"LinkDNSPrefetch", "LinkPreconnect", "LinkPreconnectEarlyHints",
@@ -81,6 +91,9 @@ TEST(ConfinementRules, AllowOnlyTheOriginAndAddressesThatStayOnThisMachine) {
 class ConfinementTest : public ::testing::Test {
  protected:
   ConfinementTest() {
+    // Off in the engine's defaults, so that its lure would prove nothing;
+    // a confined view must keep it off whatever the session says.
+    TurnOn(engine.session.Settings(), "LinkPrefetch");
     engine.Show(control);
     site.Page("/lures", testing_support::LurePage(site.HostPort(), second.HostPort()));
     site.Page("/window", testing_support::LureWindowPage(site.HostPort()));
@@ -127,11 +140,7 @@ class ConfinementTest : public ::testing::Test {
 // Without confinement the lures work, so the test below can tell.
 TEST_F(ConfinementTest, FreePageReachesTheSiteByEveryLure) {
   SpringLures();
-  for (const auto& lure : kLures) {
-    if (lure.fires_by_default) {
-      EXPECT_GE(site.Hits(lure.path), 1) << lure.name;
-    }
-  }
+  for (const auto& lure : kLures) EXPECT_GE(site.Hits(lure.path), 1) << lure.name;
   EXPECT_GE(second.connections, 1) << "preconnect";
   EXPECT_EQ(control.Confinement(), "");
   EXPECT_EQ(ProxiedWindow()->Confinement(), "");

@@ -545,11 +545,20 @@ TEST_F(DownloadTest, YesKeepsTheFileUnderAFreeNameAndSaysSo) {
 }
 
 TEST_F(DownloadTest, NoKeepsNothing) {
+  // Heard after the program's own handlers, which were connected first.
+  bool ended = false;
+  const gulong started = g_signal_connect(
+      engine.session.Context(), "download-started",
+      G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, bool* flag) {
+        g_signal_connect_swapped(download, "finished", G_CALLBACK(+[](bool* f) { *f = true; }), flag);
+      }),
+      &ended);
   recorders.answers.push_back(fw::MsgResult::No);
   control.Navigate(server.Url("/rapor.zip"));
-  ASSERT_TRUE(SpinUntil([&] { return recorders.dialogs.size() == 1; }, 15s));
-  // A failure message would follow the refusal's cancel at once.
-  EXPECT_FALSE(SpinUntil([&] { return recorders.dialogs.size() > 1; }, 1s));
+  ASSERT_TRUE(SpinUntil([&] { return ended; }, 15s));
+  g_signal_handler_disconnect(engine.session.Context(), started);
+  // The question only: no failure message for the refusal's cancel.
+  EXPECT_EQ(recorders.dialogs.size(), 1u);
   EXPECT_TRUE(Files(folder).empty());
 }
 

@@ -1,5 +1,7 @@
 // The edit control: char case, clicks, key presses, selection, focus.
 #include <gdk/gdkkeysyms.h>
+#include <glibmm/main.h>
+#include <gtk/gtk.h>
 
 #include <vector>
 
@@ -8,7 +10,7 @@
 #include "framework/Form.h"
 
 using fwtest::FrameworkTest;
-using testing_support::SpinFor;
+using testing_support::SpinUntil;
 
 namespace {
 
@@ -23,6 +25,28 @@ struct EditForm : fw::Form {
   fw::Panel panel;
   fw::Edit edit;
   fw::Edit other;
+};
+
+// The entry counts presses into one gesture until the double-click time runs
+// out on the main loop. At 0 it runs out at the loop's next turn, which a
+// zero timeout made after the presses marks; the synthetic presses of one
+// double click are sent without a turn between them, so they stay one gesture.
+class GesturesEndAtOnce {
+ public:
+  GesturesEndAtOnce() {
+    g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &saved_, nullptr);
+    g_object_set(gtk_settings_get_default(), "gtk-double-click-time", 0, nullptr);
+  }
+  ~GesturesEndAtOnce() { g_object_set(gtk_settings_get_default(), "gtk-double-click-time", saved_, nullptr); }
+  // Returns once the last gesture is over, so that the next press starts a new one.
+  static bool EndGesture() {
+    bool ended = false;
+    Glib::signal_timeout().connect_once([&] { ended = true; }, 0);
+    return SpinUntil([&] { return ended; });
+  }
+
+ private:
+  int saved_ = 0;
 };
 
 struct CaseCase {
@@ -129,11 +153,12 @@ TEST_F(FrameworkTest, EditClickAndDoubleClickArriveOncePerGesture) {
   form.edit.OnClick = [&] { events.push_back("click"); };
   form.edit.OnDblClick = [&] { events.push_back("dblclick"); };
   fwtest::ShowAndWait(form);
+  GesturesEndAtOnce gestures;
 
   fwtest::Click(form.edit);
   EXPECT_EQ(events, (std::vector<std::string>{"click"}));
   events.clear();
-  SpinFor(std::chrono::milliseconds(600));  // past the double-click time
+  ASSERT_TRUE(gestures.EndGesture());
   fwtest::DoubleClick(form.edit);
   EXPECT_EQ(events, (std::vector<std::string>{"click", "dblclick"}));
   // The handler selects the whole text; the entry's own word selection must not undo it.
@@ -143,7 +168,7 @@ TEST_F(FrameworkTest, EditClickAndDoubleClickArriveOncePerGesture) {
     form.edit.SetSelStart(0);
     form.edit.SetSelLength(static_cast<int>(form.edit.Text().size()));
   };
-  SpinFor(std::chrono::milliseconds(600));
+  ASSERT_TRUE(gestures.EndGesture());
   fwtest::DoubleClick(form.edit);
   // Read at once: another program on the same display that takes the
   // primary selection would clear this one, as X does for every entry.

@@ -11,7 +11,6 @@
 #include "framework/Timer.h"
 
 using fwtest::FrameworkTest;
-using testing_support::SpinFor;
 using testing_support::SpinForTicks;
 using testing_support::SpinUntil;
 
@@ -50,13 +49,21 @@ TEST_F(FrameworkTest, TimerTurnedOnStartsAFullInterval) {
     timer.SetEnabled(false);
   };
   // Off and on again later, part way into what would have been an interval.
-  timer.SetEnabled(true);
-  SpinFor(std::chrono::milliseconds(120));
-  timer.SetEnabled(false);
-  SpinFor(std::chrono::milliseconds(50));
-  enabled_at = NowUs();
+  // Made before the timer's source, it goes first should the loop fall behind both.
+  Glib::signal_timeout().connect_once(
+      [&] {
+        timer.SetEnabled(false);
+        Glib::signal_timeout().connect_once(
+            [&] {
+              enabled_at = NowUs();
+              timer.SetEnabled(true);
+            },
+            50);
+      },
+      120);
   timer.SetEnabled(true);
   ASSERT_TRUE(SpinUntil([&] { return ticked_at != 0; }));
+  ASSERT_NE(enabled_at, 0) << "ticked on the interval it was turned off in";
   EXPECT_GE(ticked_at - enabled_at, 200 * 1000 - 1000);
 }
 
@@ -130,17 +137,31 @@ TEST_F(FrameworkTest, SleepingTimerTicksOnceAfterTurnedOnThenOnlyWhenWoken) {
 TEST_F(FrameworkTest, SleepingTimerWokenTicksOnItsRegularPhase) {
   fw::Timer timer(200, false);
   timer.SetSleepsWhenIdle(true);
-  std::vector<gint64> at;
-  timer.OnTimer = [&] { at.push_back(g_get_monotonic_time()); };
+  std::vector<std::string> order;
+  gint64 woken_tick_at = 0;
   const gint64 start = g_get_monotonic_time();
+  timer.OnTimer = [&] {
+    order.push_back("tick");
+    if (order.size() > 1) {
+      woken_tick_at = g_get_monotonic_time();
+      return;
+    }
+    // Woken part way into the second interval, about 250 ms after the start.
+    Glib::signal_timeout().connect_once(
+        [&] {
+          timer.Wake();
+          // Due after the tick on the phase (150 ms from now) and before one a
+          // full interval from the wake; made after the timer's source, it
+          // goes after it should the loop fall behind both.
+          Glib::signal_timeout().connect_once([&] { order.push_back("reference"); }, 180);
+        },
+        50);
+  };
   timer.SetEnabled(true);
-  ASSERT_TRUE(SpinUntil([&] { return at.size() == 1; }));
-  SpinFor(std::chrono::milliseconds(50));  // now about 250 ms after the start
-  timer.Wake();
-  ASSERT_TRUE(SpinUntil([&] { return at.size() == 2; }));
-  // Not 200 ms after the wake, but at the next multiple of the interval: about 400 ms after the start.
-  EXPECT_GE(at[1] - start, 400000 - 2000);
-  EXPECT_LT(at[1] - start, 400000 + 150000);
+  ASSERT_TRUE(SpinUntil([&] { return order.size() == 3; }));
+  EXPECT_EQ(order, (std::vector<std::string>{"tick", "tick", "reference"}));
+  // At the next multiple of the interval: about 400 ms after the start.
+  EXPECT_GE(woken_tick_at - start, 400000 - 2000);
 }
 
 TEST_F(FrameworkTest, SleepingTimerIgnoresWakesFromItsOwnTickAndWhileOff) {

@@ -97,7 +97,7 @@ TEST_F(EnginePopupTest, SaveWindowPageOpensNoPopup) {
   context.Form4->WebBrowser1->Navigate(site.Url("/kayit.htm"));
   EXPECT_TRUE(SpinUntil([&] { return context.Form4->WebBrowser1->LocationName() == "açılmadı"; }, 30s))
       << context.Form4->WebBrowser1->LocationName().raw();
-  for (fw::Form* owner : std::initializer_list<fw::Form*>{context.Form1, context.Form2, context.Form3, context.Form4})
+  for (fw::Form* owner : std::initializer_list<fw::Form*>{context.Form1, context.Form2, start_popup, context.Form4})
     EXPECT_TRUE(Popups(*owner).empty());
 }
 

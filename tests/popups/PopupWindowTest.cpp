@@ -31,7 +31,7 @@ class PopupTest : public AppFixture {
     return dynamic_cast<browser::FakeBrowser&>(*popup.WebBrowser1);
   }
   std::vector<fw::Form*> Owners() {
-    std::vector<fw::Form*> owners{context.Form1, context.Form2, context.Form3, context.Form4};
+    std::vector<fw::Form*> owners{context.Form1, context.Form2, start_popup, context.Form4};
     for (std::size_t i = 0; i < owners.size(); ++i)
       for (app::TForm3* popup : Popups(*owners[i])) owners.push_back(popup);
     return owners;
@@ -77,7 +77,7 @@ TEST_F(PopupTest, EveryRoutedControlGetsANewPopupOwnedByItsWindowShownAtOnce) {
       EXPECT_TRUE(Page(popup).log.empty()) << c.asker_name;
     }
   }
-  EXPECT_TRUE(Popups(*context.Form3).empty());
+  EXPECT_TRUE(Popups(*start_popup).empty());
   EXPECT_TRUE(recorders.dialogs.empty());
 }
 
@@ -196,7 +196,7 @@ TEST_F(PopupTest, TimerSleepsUntilThePageOrTheBoxChangesAndStillFollows) {
         << c.what << ": " << popup.Caption().raw() << " | " << popup.Edit1.Text().raw();
   }
   // The popup made at start, which nothing refers to, sleeps after its first tick too.
-  EXPECT_TRUE(SpinUntil([&] { return context.Form3->Timer1.Sleeping(); }, 5s));
+  EXPECT_TRUE(SpinUntil([&] { return start_popup->Timer1.Sleeping(); }, 5s));
   EXPECT_TRUE(recorders.dialogs.empty());
 }
 

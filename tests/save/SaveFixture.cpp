@@ -29,8 +29,11 @@ browser::Session& SharedSession() {
 }
 
 app::Settings SaveSettings(const std::string& home) {
-  return app::Settings{home, {"p0.test", "p1.test", "p2.test", "p3.test", "p4.test", "p5.test"},
-                       "yahoo.test", "google.test", "tr.test"};
+  return app::Settings{.home_host = home,
+                       .proxy_hosts = {"p0.test", "p1.test", "p2.test", "p3.test", "p4.test", "p5.test"},
+                       .yahoo_host = "yahoo.test",
+                       .google_host = "google.test",
+                       .tr_search_host = "tr.test"};
 }
 
 }  // namespace
@@ -60,6 +63,11 @@ browser::FakeBrowser& SaveFixture::Double() {
 void SaveFixture::ShowSaveWindowFor(const std::string& address) {
   Form1().Edit1Click();
   Form1().Edit1.SetText(address);
+  ShowSaveWindow();
+}
+
+void SaveFixture::ShowSaveWindow() {
+  Form4().SetPage(Form1().SavePage());
   Form4().show();
 }
 

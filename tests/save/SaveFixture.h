@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Support.h"
-#include "app/Settings.h"
+#include "app/Addresses.h"
 #include "app/Unit1.h"
 #include "app/Unit4.h"
 #include "browser/FakeBrowser.h"
@@ -34,6 +34,9 @@ class SaveFixture : public ::testing::Test {
   // (the click into the box stops the tab from writing over it), then shows
   // the save window without a modal loop, so the test keeps the thread.
   void ShowSaveWindowFor(const std::string& address);
+  // Shows the save window for the main window's page, as the save options
+  // button does, without its modal loop.
+  void ShowSaveWindow();
   // True once the save window's control has loaded its page and shows `title`.
   bool PageReady(const std::string& title);
   bool WaitForPage(const std::string& title);

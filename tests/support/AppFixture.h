@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Support.h"
+#include "app/Addresses.h"
 #include "app/Program.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
@@ -13,16 +14,16 @@
 #include "framework/Application.h"
 
 inline app::Settings TestSettings() {
-  return app::Settings{"home.test",
-                       {"p0.test", "p1.test", "p2.test", "p3.test", "p4.test", "p5.test"},
-                       "yahoo.test",
-                       "google.test",
-                       "tr.test"};
+  return app::Settings{.home_host = "home.test",
+                       .proxy_hosts = {"p0.test", "p1.test", "p2.test", "p3.test", "p4.test", "p5.test"},
+                       .yahoo_host = "yahoo.test",
+                       .google_host = "google.test",
+                       .tr_search_host = "tr.test"};
 }
 
 class AppFixture : public ::testing::Test {
  protected:
-  void SetUp() override { app::CreateForms(fw::Application::Current(), context); }
+  void SetUp() override { start_popup = &app::CreateForms(fw::Application::Current(), context); }
   void TearDown() override { fw::Application::Current().DestroyForms(); }
 
   app::TForm1& Form1() { return *context.Form1; }
@@ -35,4 +36,6 @@ class AppFixture : public ::testing::Test {
   testing_support::Recorders recorders;
   browser::FakeBrowserFactory browsers;
   app::Context context{TestSettings(), browsers};
+  // The popup window made at start, which nothing shows.
+  app::TForm3* start_popup = nullptr;
 };

@@ -16,7 +16,7 @@ EngineProgram::EngineProgram() {
   site.Page("/ombrivo.htm", Page("Hoş Geldiniz"));
   session.SetProgramHosts(app::ProgramHosts(context.settings));
   fw::Application::Current().SetTitle("Ombrivo");
-  app::CreateForms(fw::Application::Current(), context);
+  start_popup = &app::CreateForms(fw::Application::Current(), context);
 }
 
 EngineProgram::~EngineProgram() { fw::Application::Current().DestroyForms(); }

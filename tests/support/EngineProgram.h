@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Support.h"
+#include "app/Addresses.h"
 #include "app/Program.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
@@ -43,13 +44,15 @@ class EngineProgram : public ::testing::Test {
   TestServer site, yahoo, google, tr;
   browser::Session session{/*sandbox=*/false};
   browser::WebKitBrowserFactory browsers{session};
-  app::Context context{app::Settings{site.HostPort(),
-                                     {"p0.invalid", "p1.invalid", "p2.invalid", "p3.invalid", "p4.invalid",
-                                      "p5.invalid"},
-                                     yahoo.HostPort(),
-                                     google.HostPort(),
-                                     tr.HostPort()},
+  app::Context context{app::Settings{.home_host = site.HostPort(),
+                                     .proxy_hosts = {"p0.invalid", "p1.invalid", "p2.invalid", "p3.invalid",
+                                                     "p4.invalid", "p5.invalid"},
+                                     .yahoo_host = yahoo.HostPort(),
+                                     .google_host = google.HostPort(),
+                                     .tr_search_host = tr.HostPort()},
                        browsers};
+  // The popup window made at start, which nothing shows.
+  app::TForm3* start_popup = nullptr;
 };
 
 }  // namespace testing_support

@@ -51,7 +51,7 @@ class ConnectionCounter {
 
 // What a page can ask of another host than its own, by the path it asks the
 // origin for; `fires_by_default` is false where the engine asks nothing
-// unless told to.
+// unless its settings turn the feature on (ConfinementTest does).
 struct Lure {
   const char* name;
   const char* path;

@@ -1,0 +1,53 @@
+#pragma once
+// Text shown, not typed: the status bar and the table of text cells.
+#include <gtkmm/box.h>
+#include <gtkmm/frame.h>
+#include <gtkmm/grid.h>
+#include <gtkmm/label.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "framework/Containers.h"
+
+namespace fw {
+
+// A status bar of panels; the last one takes the rest of the width.
+class StatusBar : public Gtk::Box {
+ public:
+  struct PanelSpec {
+    int width;  // ignored for the last panel
+    Panel::Bevel bevel;
+  };
+  explicit StatusBar(const std::vector<PanelSpec>& panels);
+  int PanelCount() const { return static_cast<int>(labels_.size()); }
+  Glib::ustring PanelText(int index) const;
+  void SetPanelText(int index, const Glib::ustring& text);
+
+ private:
+  std::vector<std::unique_ptr<Gtk::Frame>> frames_;
+  std::vector<std::unique_ptr<Gtk::Label>> labels_;
+};
+
+// A table of text cells.
+class StringGrid : public Gtk::Grid {
+ public:
+  StringGrid(int cols, int rows, int col_width = 64, int row_height = 24);
+  int ColCount() const { return cols_; }
+  int RowCount() const { return rows_; }
+  Glib::ustring Cell(int col, int row) const;
+  void SetCell(int col, int row, const Glib::ustring& text);
+  // A cell now holds another text.
+  std::function<void()> OnChange;
+
+ private:
+  Gtk::Label& At(int col, int row) const;
+  int cols_, rows_;
+  std::vector<std::unique_ptr<Gtk::Label>> cells_;
+};
+
+// Sets the label's text unless it already shows it.
+void SetLabelText(Gtk::Label& label, const Glib::ustring& text);
+
+}  // namespace fw
