@@ -8,6 +8,7 @@
 
 #include "browser/ContextMenu.h"
 #include "browser/ErrorPages.h"
+#include "browser/PageAccess.h"
 #include "browser/PageLoad.h"
 #include "browser/WebKitDocument.h"
 #include "framework/Dispatch.h"
@@ -63,6 +64,7 @@ void WebKitBrowser::Adopt(WebKitWebView* view) {
   view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(view));
   gtk_box_pack_start(box_.gobj(), GTK_WIDGET(view_), TRUE, TRUE, 0);
   gtk_widget_show(GTK_WIDGET(view_));
+  MakePageReachable(view_);
   ConnectViewSignals();
 }
 
