@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <memory>
 
+#include "browser/Confinement.h"
 #include "browser/ErrorPages.h"
+#include "browser/ViewConfinement.h"
 #include "browser/WebBrowser.h"
 #include "framework/Dialogs.h"
 #include "framework/Dispatch.h"
@@ -24,6 +26,7 @@ constexpr const char* kCaption = "Dosya İndirme";
 constexpr std::size_t kCopyMarkRoom = 7;
 // What a POSIX file system takes at least, when it does not say.
 constexpr long kUsualNameMax = 255;
+constexpr gint64 kShowEveryUs = 100 * 1000;
 
 bool Exists(const std::string& path) { return g_file_test(path.c_str(), G_FILE_TEST_EXISTS); }
 
@@ -39,18 +42,55 @@ std::string FailureText(const GError* error) {
 
 // What one download needs to know from its question to its end.
 struct Downloads::Job {
+  Job(Downloads* owner, WebKitDownload* download) : owner(owner), download(download), id(owner->next_id_++) {
+    owner->jobs_.push_back(this);
+  }
+  ~Job() {
+    if (owner) std::erase(owner->jobs_, this);
+  }
   Downloads* owner;
+  WebKitDownload* download;  // the job goes with it
+  int id;
   std::string name;       // as it will be kept
   std::string temporary;  // where the engine writes, until complete
-  bool refused = false;
-  bool failed = false;
+  std::uint64_t received = 0, total = 0;
+  gint64 shown_at = 0;    // when the windows last heard of its progress
+  bool refused = false;   // by the user, or as a confined page's
+  bool cancelled = false;
+  bool ended = false;
 };
 
 Downloads::Downloads(WebKitWebContext* context) : context_(context), folder_(DefaultFolder()) {
   g_signal_connect(context_, "download-started", G_CALLBACK(&Downloads::OnStarted), this);
 }
 
-Downloads::~Downloads() { g_signal_handlers_disconnect_by_data(context_, this); }
+Downloads::~Downloads() {
+  g_signal_handlers_disconnect_by_data(context_, this);
+  for (Job* job : jobs_) {
+    g_signal_handlers_disconnect_by_data(job->download, job);
+    job->owner = nullptr;
+  }
+}
+
+std::vector<DownloadProgress> Downloads::Running() const {
+  std::vector<DownloadProgress> running;
+  for (const Job* job : jobs_)
+    if (!job->temporary.empty() && !job->ended) running.push_back({job->id, job->name, job->received, job->total});
+  return running;
+}
+
+void Downloads::Cancel(int id) {
+  for (Job* job : jobs_)
+    if (job->id == id && !job->ended) {
+      job->cancelled = true;
+      webkit_download_cancel(job->download);
+      return;
+    }
+}
+
+void Downloads::Changed() {
+  if (OnChange) OnChange();
+}
 
 std::string Downloads::DefaultFolder() {
   std::string folder = Glib::get_user_special_dir(Glib::USER_DIRECTORY_DOWNLOAD);
@@ -102,13 +142,40 @@ std::string Downloads::FreePath(const std::string& folder, const std::string& na
 }
 
 void Downloads::OnStarted(WebKitWebContext*, WebKitDownload* download, void* self) noexcept {
-  auto* job = new Job{static_cast<Downloads*>(self), {}, {}};
+  auto* job = new Job(static_cast<Downloads*>(self), download);
   // The job goes with the download, whichever way it ends.
   g_object_set_data_full(G_OBJECT(download), "ombrivo-download", job,
                          [](gpointer data) { delete static_cast<Job*>(data); });
   g_signal_connect(download, "decide-destination", G_CALLBACK(&Downloads::OnDecideDestination), job);
+  g_signal_connect(download, "received-data", G_CALLBACK(&Downloads::OnReceived), job);
   g_signal_connect(download, "failed", G_CALLBACK(&Downloads::OnFailed), job);
   g_signal_connect(download, "finished", G_CALLBACK(&Downloads::OnFinished), job);
+  // A confined page's files come through its proxy, as its pages do. Its
+  // menus and navigations keep to that before any request; what still comes
+  // from elsewhere has been asked for by now, but is neither asked about
+  // nor kept.
+  const std::string origin = ViewConfinement::OriginKept(webkit_download_get_web_view(download));
+  const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
+  if (origin.empty() || ConfinementRules::Allows(origin, uri)) return;
+  job->refused = true;
+  webkit_download_cancel(download);
+  fw::Dispatch([&] {
+    fw::MessageBox("“" + std::string(uri ? uri : "") +
+                       "” gizli dolaşmada sunucunun dışından indirilemez; dosya indirilmedi.",
+                   kCaption, fw::MsgButtons::Ok, fw::MsgIcon::Error);
+  });
+}
+
+void Downloads::OnReceived(WebKitDownload* download, unsigned long long, void* data) noexcept {
+  auto& job = *static_cast<Job*>(data);
+  job.received = webkit_download_get_received_data_length(download);
+  WebKitURIResponse* response = webkit_download_get_response(download);
+  job.total = response ? webkit_uri_response_get_content_length(response) : 0;
+  // The windows need no more than a few pictures a second, however fast the bytes come.
+  const gint64 now = g_get_monotonic_time();
+  if (now - job.shown_at < kShowEveryUs || !job.owner) return;
+  job.shown_at = now;
+  fw::Dispatch([&] { job.owner->Changed(); });
 }
 
 int Downloads::OnDecideDestination(WebKitDownload* download, const char* suggested, void* data) noexcept {
@@ -137,6 +204,7 @@ int Downloads::OnDecideDestination(WebKitDownload* download, const char* suggest
     std::unique_ptr<char, decltype(&g_free)> uri(g_filename_to_uri(job.temporary.c_str(), nullptr, nullptr),
                                                  &g_free);
     webkit_download_set_destination(download, uri.get());
+    job.owner->Changed();
   });
   // Without a destination the engine ends the download.
   if (job.temporary.empty() && !job.refused) webkit_download_cancel(download);
@@ -145,9 +213,10 @@ int Downloads::OnDecideDestination(WebKitDownload* download, const char* suggest
 
 void Downloads::OnFailed(WebKitDownload*, GError* error, void* data) noexcept {
   auto& job = *static_cast<Job*>(data);
-  job.failed = true;
+  job.ended = true;
   if (!job.temporary.empty()) g_unlink(job.temporary.c_str());
-  if (job.refused || job.name.empty()) return;
+  if (job.owner) fw::Dispatch([&] { job.owner->Changed(); });
+  if (job.refused || job.cancelled || job.name.empty()) return;
   fw::Dispatch([&] {
     fw::MessageBox("“" + job.name + "” dosyası indirilemedi. " + FailureText(error), kCaption, fw::MsgButtons::Ok,
                    fw::MsgIcon::Error);
@@ -172,7 +241,9 @@ std::string Downloads::PutInPlace(const Job& job) {
 
 void Downloads::OnFinished(WebKitDownload*, void* data) noexcept {
   auto& job = *static_cast<Job*>(data);
-  if (job.failed || job.temporary.empty()) return;
+  if (job.ended || job.temporary.empty() || !job.owner) return;
+  job.ended = true;
+  fw::Dispatch([&] { job.owner->Changed(); });
   fw::Dispatch([&] {
     const std::string path = PutInPlace(job);
     if (path.empty()) {
