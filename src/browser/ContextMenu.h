@@ -11,8 +11,10 @@ typedef struct _WebKitHitTestResult WebKitHitTestResult;
 namespace browser {
 
 // Relabels the engine's own items, keeping their actions, and leaves out the
-// developer's inspector. Items of the program's own and spelling guesses keep their labels.
-void TranslateContextMenu(WebKitContextMenu* menu);
+// developer's inspector, the engine's items that have no Turkish label, and
+// Stop unless the page is still loading. Items of the program's own and
+// spelling guesses keep their labels.
+void TranslateContextMenu(WebKitContextMenu* menu, bool page_loading);
 
 // The engine's own download items (link, image, video, audio) fetch straight
 // from the address they name. Each becomes an item of the same label that

@@ -77,6 +77,14 @@ class WebBrowser {
   // Takes the marks off the page.
   virtual void EndFind() = 0;
 
+  // Opens the engine's print dialog for the page on show, over the window
+  // that holds the control; returns once the dialog is answered.
+  virtual void Print() = 0;
+  // Shows, as plain text, the markup that `page`'s document arrived with: the
+  // bytes the engine holds, not fetched again. The text comes once they are
+  // read; its title names the page.
+  virtual void ShowSourceOf(WebBrowser& page) = 0;
+
   // True while the page's caret is in one of its fields or other editable
   // text, where keys such as Escape are the field's.
   virtual bool EditingText() const = 0;

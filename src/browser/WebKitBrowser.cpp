@@ -11,6 +11,8 @@
 #include "browser/ErrorPages.h"
 #include "browser/PageAccess.h"
 #include "browser/PageLoad.h"
+#include "browser/PageSource.h"
+#include "browser/Print.h"
 #include "browser/WebKitDocument.h"
 #include "framework/Dispatch.h"
 
@@ -157,7 +159,7 @@ void WebKitBrowser::ShowOwnPage(const std::string& html, const std::string& uri)
 }
 
 int WebKitBrowser::OnContextMenu(WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit) {
-  TranslateContextMenu(menu);
+  TranslateContextMenu(menu, webkit_web_view_is_loading(view_));
   // A confined page's files come through its proxy, as its pages do.
   if (!confinement_.Address().empty())
     DownloadThrough(menu, view_, hit, [this](const char* uri) { return confinement_.Through(uri); });
@@ -387,6 +389,14 @@ bool WebKitBrowser::EditingText() const {
   // The engine tells whether the caret is in editable text only by what it
   // offers: pasting is offered exactly there, whatever the clipboard holds.
   return view_ && webkit_editor_state_is_paste_available(webkit_web_view_get_editor_state(view_));
+}
+
+void WebKitBrowser::Print() { RunPrintDialog(&EnsureView()); }
+
+void WebKitBrowser::ShowSourceOf(WebBrowser& page) {
+  auto& of = dynamic_cast<WebKitBrowser&>(page);
+  const Glib::ustring title = of.LocationName().empty() ? of.LocationURL() : of.LocationName();
+  ShowSource(&EnsureView(), of.load_->Document(), "Kaynak: " + title.raw(), of.LocationURL().raw());
 }
 
 std::unique_ptr<Document> WebKitBrowser::GetDocument() {
