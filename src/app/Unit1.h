@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "app/DownloadBar.h"
 #include "app/FindBar.h"
 #include "app/Unit4.h"
 #include "app/Context.h"
@@ -51,6 +52,7 @@ class TForm1 : public fw::Form {
   fw::StringGrid StringGrid1{5, 3};            // tab state table, one column per tab
   FindBar FindBar1{[this]() -> browser::WebBrowser& { return Browser(ActiveTab()); }};
 
+  DownloadBar DownloadBar1;  // the files arriving, over the status bar
   // The second panel ends in the browsing state ("Dolaşma Durumu: Gizli!"),
   // which a long address must not push out of sight.
   fw::StatusBar StatusBar1{{{.width = 200, .bevel = fw::Panel::Bevel::Raised},
