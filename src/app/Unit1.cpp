@@ -195,7 +195,11 @@ void TForm1::BindEvents() {
   // sync timers sleep and whatever they read wakes them.
   for (int tab = 1; tab <= 5; ++tab) {
     SyncTimer(tab).SetSleepsWhenIdle(true);
-    Browser(tab).OnLocationChange = [this, tab] { SyncTimer(tab).Wake(); };
+    Browser(tab).OnLocationChange = [this, tab] {
+      SyncTimer(tab).Wake();
+      if (tab == loaded_untold_) TellLoad();
+    };
+    Browser(tab).OnDocumentComplete = [this, tab] { PageLoaded(tab); };
   }
   Edit1.signal_changed().connect([this] { WakeSyncTimers(); });
   // Load progress comes straight from the controls' events, so it keeps no
@@ -307,6 +311,25 @@ void TForm1::TabShown(int tab) {
   for (int other = 1; other <= 5; ++other) SyncTimer(other).SetEnabled(other == tab);
   Edit2.SetText(fw::IntToStr(tab));
   ShowLoadProgress();
+}
+
+// Assistive technology hears of the shown tab's loads only: a tab out of
+// sight that loads says nothing. The title often comes after the load's end.
+void TForm1::PageLoaded(int tab) {
+  if (tab != ActiveTab()) return;
+  loaded_untold_ = tab;
+  TellLoad();
+}
+
+void TForm1::TellLoad() {
+  if (loaded_untold_ != ActiveTab()) {
+    loaded_untold_ = 0;
+    return;
+  }
+  const Glib::ustring title = Browser(loaded_untold_).LocationName();
+  if (title.empty()) return;
+  loaded_untold_ = 0;
+  StatusBar1.Announce(title + " yüklendi");
 }
 
 void TForm1::ShowLoadProgress() { Edit1.set_progress_fraction(Browser(ActiveTab()).LoadProgress()); }

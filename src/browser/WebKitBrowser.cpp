@@ -127,7 +127,11 @@ void WebKitBrowser::OnLoadChanged(int load_event) {
   // A load that failed ends without committing.
   if (load_event == WEBKIT_LOAD_COMMITTED) start_.Committed();
   if (load_event == WEBKIT_LOAD_FINISHED) start_.Ended();
+  if (load_event == WEBKIT_LOAD_STARTED || load_event == WEBKIT_LOAD_COMMITTED)
+    page_arrived_ = load_event == WEBKIT_LOAD_COMMITTED;
   load_->Changed(view_, load_event);
+  if (load_event == WEBKIT_LOAD_FINISHED && std::exchange(page_arrived_, false) && OnDocumentComplete)
+    OnDocumentComplete();
   if (load_event != WEBKIT_LOAD_COMMITTED) return;
   dialogs_.PageLoaded();
   page_process_answers_ = true;

@@ -20,6 +20,8 @@ WAIT = bus.WAIT
 TAB, SHIFT = 23, 50  # key codes of Tab and the left Shift on the X server's default map
 
 LINKS = ["Birinci bağlantı", "İkinci bağlantı"]
+bus.PAGES["/ikinci"] = "İkinci Sayfa"
+CONTROL, L, RETURN = 37, 46, 36
 
 
 class Site(bus.Site):
@@ -62,7 +64,9 @@ class Listener:
         from gi.repository import Atspi, GLib
         self.Atspi, self.context = Atspi, GLib.MainContext.default()
         self.focused = []
+        self.notices = []
         pyatspi.Registry.registerEventListener(self.heard, "object:state-changed:focused")
+        pyatspi.Registry.registerEventListener(self.notice, "object:state-changed:showing")
 
     def heard(self, event):
         if event.detail1 != 1:
@@ -71,6 +75,13 @@ class Listener:
             self.focused.append((event.source.getRoleName(), event.source.name))
         except Exception as error:  # gone already
             self.focused.append(("?", repr(error)))
+
+    def notice(self, event):
+        try:
+            if event.detail1 == 1 and event.source.getRoleName() == "notification":
+                self.notices.append(event.source.name)
+        except Exception:  # gone already
+            pass
 
     def pump_until(self, done, timeout=WAIT):
         deadline = time.monotonic() + timeout
@@ -164,6 +175,22 @@ def main():
         areas = sorted({f for f in listener.focused if f[0] == "filler"})
         assert areas in ([], [("filler", bus.PAGES["/"])]), areas
         print("the page area, when it takes the focus:", areas)
+
+        # A page asked for by keyboard: Ctrl+L, its address, Enter. Its load is
+        # told with its title, wherever the keyboard is.
+        listener.notices.clear()
+        Atspi.generate_keyboard_event(CONTROL, None, Atspi.KeySynthType.PRESS)
+        Atspi.generate_keyboard_event(L, None, Atspi.KeySynthType.PRESSRELEASE)
+        Atspi.generate_keyboard_event(CONTROL, None, Atspi.KeySynthType.RELEASE)
+        assert listener.pump_until(lambda: listener.focused[-1] == ("text", "Adres"))
+        Atspi.generate_keyboard_event(0, f"http://{host}/ikinci", Atspi.KeySynthType.STRING)
+        Atspi.generate_keyboard_event(RETURN, None, Atspi.KeySynthType.PRESSRELEASE)
+        told = "İkinci Sayfa yüklendi"
+        assert listener.pump_until(lambda: told in listener.notices), listener.notices
+        # No other tab's load was told meanwhile, nor this one twice.
+        listener.pump_until(lambda: False, timeout=1)
+        assert listener.notices == [told], listener.notices
+        print("told:", listener.notices)
 
 
 if __name__ == "__main__":
