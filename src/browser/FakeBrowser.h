@@ -34,6 +34,8 @@ class FakeBrowser : public WebBrowser {
   void FindPrevious() override;
   void EndFind() override;
   bool EditingText() const override { return editing_text; }
+  void SetMuted(bool on) override { muted = on; }
+  bool muted = false;
 
   void ConfineTo(const Glib::ustring& address) override;
   void Unconfine() override;

@@ -77,6 +77,9 @@ class WebBrowser {
   // Takes the marks off the page.
   virtual void EndFind() = 0;
 
+  // Silences the page's sound, or lets it be heard again. Lasts over later loads.
+  virtual void SetMuted(bool muted) = 0;
+
   // True while the page's caret is in one of its fields or other editable
   // text, where keys such as Escape are the field's.
   virtual bool EditingText() const = 0;

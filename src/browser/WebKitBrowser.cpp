@@ -197,6 +197,7 @@ void WebKitBrowser::Adopt(WebKitWebView* view) {
   view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(view));
   gtk_box_pack_start(box_.gobj(), GTK_WIDGET(view_), TRUE, TRUE, 0);
   gtk_widget_show(GTK_WIDGET(view_));
+  if (muted_) webkit_web_view_set_is_muted(view_, TRUE);
   ConnectViewSignals();
 }
 
@@ -530,6 +531,11 @@ bool WebKitBrowser::EditingText() const {
   // The engine tells whether the caret is in editable text only by what it
   // offers: pasting is offered exactly there, whatever the clipboard holds.
   return view_ && webkit_editor_state_is_paste_available(webkit_web_view_get_editor_state(view_));
+}
+
+void WebKitBrowser::SetMuted(bool muted) {
+  muted_ = muted;
+  if (view_) webkit_web_view_set_is_muted(view_, muted);
 }
 
 std::unique_ptr<Document> WebKitBrowser::GetDocument() {

@@ -100,6 +100,7 @@ class WebKitBrowser : public WebBrowser {
   void FindPrevious() override;
   void EndFind() override;
   bool EditingText() const override;
+  void SetMuted(bool muted) override;
   void ConfineTo(const Glib::ustring& address) override;
   void Unconfine() override;
   Glib::ustring Confinement() const override { return confinement_; }
@@ -170,6 +171,8 @@ class WebKitBrowser : public WebBrowser {
   bool load_after_blank_ = false;
   // The view is a window that a page opened: it shares that page's process.
   bool opened_by_engine_ = false;
+  // Kept for a view that comes into being later.
+  bool muted_ = false;
 };
 
 class WebKitBrowserFactory : public BrowserFactory {

@@ -154,16 +154,20 @@ TEST_F(EnginePopupTest, AHundredWindowsInALoopGetTwentyPopupsAClickStillGetsOneA
     return s;
   };
   const MainState before = state();
-  const std::vector<app::TForm3*> closing = Popups(Form1());
-  for (app::TForm3* popup : closing) fwtest::SendDelete(*popup);
+  // Twenty-one closed: the one closed first goes, as the closed are bounded.
+  for (app::TForm3* popup : Popups(Form1())) fwtest::SendDelete(*popup);
+  ASSERT_EQ(Popups(Form1()).size(), app::ClosedPopups::kKept);
   // The closes handled, and the main window's timers through a few periods after them.
   ASSERT_TRUE(testing_support::SpinUntil([&] {
-    for (app::TForm3* popup : closing)
+    for (app::TForm3* popup : Popups(Form1()))
       if (popup->get_visible()) return false;
     return true;
   }));
   ASSERT_TRUE(testing_support::SpinForTicks(std::chrono::milliseconds(Form1().Timer2.Interval())));
-  for (app::TForm3* popup : Popups(Form1())) EXPECT_FALSE(popup->get_visible());
+  for (app::TForm3* popup : Popups(Form1())) {
+    EXPECT_FALSE(popup->get_visible());
+    EXPECT_TRUE(webkit_web_view_get_is_muted(View(*popup->WebBrowser1)));
+  }
   EXPECT_TRUE(state() == before);
   EXPECT_EQ(before.address, site.Url("/yuz.htm"));
   EXPECT_EQ(before.history, 2);
@@ -173,7 +177,7 @@ TEST_F(EnginePopupTest, AHundredWindowsInALoopGetTwentyPopupsAClickStillGetsOneA
   site.Page("/sonra.htm", Page("Sonra"));
   OpenInTab1("/sonra.htm");
   EXPECT_TRUE(SpinUntil([&] { return Form1().Caption() == "Sonra / Ombrivo"; }, 30s));
-  EXPECT_EQ(Popups(Form1()).size(), 21u);
+  EXPECT_EQ(Popups(Form1()).size(), app::ClosedPopups::kKept);
   EXPECT_TRUE(recorders.dialogs.empty());
 }
 
