@@ -204,6 +204,8 @@ void WebKitBrowser::Adopt(WebKitWebView* view) {
 void WebKitBrowser::ConnectViewSignals() {
   // Everything this control answers in its page.
   g_signal_connect(view_, "create", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnCreate>::Handle), this);
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnUserPress>::Handle), this);
+  g_signal_connect(view_, "key-press-event", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnUserPress>::Handle), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadChanged>::Handle), this);
   g_signal_connect(view_, "load-failed", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadFailed>::Handle), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnDecidePolicy>::Handle), this);
@@ -306,8 +308,16 @@ double WebKitBrowser::LoadProgress() const {
 // itself by script does not.
 void WebKitBrowser::UserStartsLoad() { popups_ = FreshPopupShare(); }
 
+int WebKitBrowser::OnUserPress(GdkEvent*) {
+  press_unspent_ = true;
+  return FALSE;  // the page gets it as before
+}
+
 GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction* action) {
-  const bool asked_by_user = webkit_navigation_action_is_user_gesture(action);
+  // The engine counts every window opened while a click's or a key's handler
+  // runs as asked for by the user: the first is, the others are the page's.
+  const bool asked_by_user =
+      webkit_navigation_action_is_user_gesture(action) && std::exchange(press_unspent_, false);
   // Refused without a word, as a browser's popup blocker does.
   if (!asked_by_user && !popups_->Take()) return nullptr;
   WebBrowser* target = nullptr;

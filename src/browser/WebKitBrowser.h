@@ -118,6 +118,8 @@ class WebKitBrowser : public WebBrowser {
   void DropWaitingLoad();
 
   GtkWidget* OnCreate(WebKitNavigationAction* action);
+  // A press of a mouse button or a key in the page; a gboolean result.
+  int OnUserPress(GdkEvent* event);
   void UserStartsLoad();
   // Every command the user gives: acts within a second, whatever the page does.
   void Command(const std::function<void()>& act);
@@ -153,6 +155,9 @@ class WebKitBrowser : public WebBrowser {
   std::shared_ptr<PageLoad> load_;
   // What the page on show may still open without the user asking.
   PopupShare popups_ = FreshPopupShare();
+  // The user has pressed a button or a key in the page since the page last
+  // opened a window of the user's asking: one press pays for one window.
+  bool press_unspent_ = false;
   ScriptDialogs dialogs_;
   CommandWatch watch_;
   // A page committed since the page process last started.

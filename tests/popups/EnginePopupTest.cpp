@@ -181,6 +181,44 @@ TEST_F(EnginePopupTest, AHundredWindowsInALoopGetTwentyPopupsAClickStillGetsOneA
   EXPECT_TRUE(recorders.dialogs.empty());
 }
 
+TEST_F(EnginePopupTest, AClickPaysForOneWindowAndTheOthersOfItDrawOnThePagesShare) {
+  site.Fallback([](const std::string& path, const std::string&) {
+    return testing_support::TestServer::Response{200, "text/html; charset=utf-8", Page("Pencere " + path)};
+  });
+  // Fifteen windows of the page's own leave five of its share; then the
+  // whole page is one target for a click that asks for sixty.
+  site.Page("/altmis.htm", Page("Altmış", R"js(
+    var kendi = 0;
+    for (var i = 0; i < 15; i++) if (window.open('/y' + i + '.htm')) kendi++;
+    document.title = 'Kendi: ' + kendi;
+    function tik() {
+      var opened = 0;
+      for (var i = 0; i < 60; i++) if (window.open('/t' + i + '.htm')) opened++;
+      document.title = 'Tık: ' + opened;
+    })js") + "<div id=\"hedef\" style=\"position:fixed;left:0;top:0;right:0;bottom:0\" onclick=\"tik()\"></div>");
+  StartProgram();
+  OpenInTab1("/altmis.htm");
+  ASSERT_TRUE(SpinUntil([&] { return Form1().WebBrowser1->LocationName() == "Kendi: 15"; }, 60s))
+      << Form1().WebBrowser1->LocationName().raw();
+  ASSERT_TRUE(SpinUntil([&] { return Popups(Form1()).size() == 15; }, 60s)) << Popups(Form1()).size();
+
+  // The click's first window, and the five the share had left.
+  fwtest::Click(*Glib::wrap(GTK_WIDGET(View(*Form1().WebBrowser1))));
+  ASSERT_TRUE(SpinUntil([&] { return Form1().WebBrowser1->LocationName() == "Tık: 6"; }, 60s))
+      << Form1().WebBrowser1->LocationName().raw();
+  EXPECT_EQ(Popups(Form1()).size(), 21u);
+
+  // With the share spent, a link to a new window still opens its one.
+  RunScript(*Form1().WebBrowser1,
+            "document.getElementById('hedef').outerHTML = '<a href=\"/bag.htm\" target=\"_blank\" "
+            "style=\"position:fixed;left:0;top:0;right:0;bottom:0\">bağ</a>'; document.title = 'Bağ';");
+  ASSERT_TRUE(SpinUntil([&] { return Form1().WebBrowser1->LocationName() == "Bağ"; }, 30s));
+  fwtest::Click(*Glib::wrap(GTK_WIDGET(View(*Form1().WebBrowser1))));
+  ASSERT_TRUE(SpinUntil([&] { return Popups(Form1()).size() == 22; }, 30s)) << Popups(Form1()).size();
+  EXPECT_TRUE(SpinUntil([&] { return Loaded(*Popups(Form1())[21]->WebBrowser1, site.Url("/bag.htm")); }, 30s));
+  EXPECT_TRUE(recorders.dialogs.empty());
+}
+
 // Every popup window under `owner`, at any depth.
 std::vector<app::TForm3*> AllPopups(fw::Form& owner) {
   std::vector<app::TForm3*> all;
