@@ -15,7 +15,8 @@ TEST_F(LongUseTest, HundredPopupsOpenedAndClosed) {
   StartProgram();
   app::TForm1& f = Form1();
   ASSERT_NO_FATAL_FAILURE(PopupsOpenedAndClosed(100));
-  EXPECT_EQ(f.Owned().size(), 100u);
+  // The most recently closed are kept, the others destroyed.
+  EXPECT_EQ(f.Owned().size(), app::ClosedPopups::kKept);
   // The program goes on: its main window still browses.
   Go(site.Url("/"));
   EXPECT_TRUE(SpinUntil([&] { return Loaded(*f.WebBrowser1, site.Url("/")); }, 20s));
