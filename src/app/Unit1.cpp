@@ -286,7 +286,7 @@ void TForm1::BitBtn3Click() {
   Browser(tab).Navigate(ProxyAddress(prefix, Edit1.Text()));
 }
 
-TForm1::PageToSave TForm1::SavePage() {
+PageToSave TForm1::SavePage() {
   // A hidden tab's page is asked through the proxy it keeps to, so that the
   // save, too, sends nothing to the site from the user's own address.
   const Glib::ustring prefix = Browser(ActiveTab()).Confinement();
@@ -384,21 +384,9 @@ void TForm1::Edit4Click() {
   Edit4.SetFocus();
 }
 
-void TForm1::SpeedButton1Click() { context_.Form4->ShowModal(); }
+void TForm1::SpeedButton1Click() { context_.Form4->ShowFor(SavePage()); }
 
-void TForm1::BitBtn6Click() {
-  // The term travels as one query value, so "&", "#" or "+" in it cannot add
-  // or change parameters of the services' addresses.
-  const Glib::ustring term = QueryValue(Edit4.Text());
-  const Settings& hosts = context_.settings;
-  TForm2& search = *context_.Form2;
-  search.WebBrowser1->Navigate("http://" + hosts.yahoo_host + "/bin/search?p=" + term);
-  search.WebBrowser2->Navigate("http://" + hosts.google_host + "/search?hl=tr&ie=UTF8&oe=UTF8&q=" +
-                               term + "&btnG=Google%27da+Ara&lr=lang_tr");
-  search.WebBrowser3->Navigate("http://" + hosts.tr_search_host + "/src/?q=" + term +
-                               "&submit=+ara+&meta=ltr");
-  search.ShowModal();
-}
+void TForm1::BitBtn6Click() { context_.Form2->Search(Edit4.Text()); }
 
 // ---------------------------------------------------------------- new windows
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/FindBar.h"
+#include "app/Unit4.h"
 #include "app/Context.h"
 #include "browser/WebBrowser.h"
 #include "framework/Controls.h"
@@ -72,12 +73,7 @@ class TForm1 : public fw::Form {
   fw::TabSheet& Sheet(int tab);
   fw::Timer& SyncTimer(int tab);
 
-  // What the save window loads for the address box: the address, and the
-  // proxy prefix the load must keep to (empty when it goes directly).
-  struct PageToSave {
-    Glib::ustring address;
-    Glib::ustring proxy_prefix;
-  };
+  // What the save window loads for the address box.
   PageToSave SavePage();
 
   // Handlers

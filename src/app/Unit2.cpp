@@ -1,5 +1,6 @@
 #include "app/Unit2.h"
 
+#include "app/Addresses.h"
 #include "app/Unit3.h"
 #include "framework/Style.h"
 
@@ -48,6 +49,18 @@ TForm2::TForm2(Context& context)
   WebBrowser2->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser2NewWindow2(target, cancel); };
   WebBrowser3->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser3NewWindow2(target, cancel); };
   Keys().Add({"Escape"}, [this] { Close(); });
+}
+
+void TForm2::Search(const Glib::ustring& term) {
+  // The term travels as one query value, so "&", "#" or "+" in it cannot add
+  // or change parameters of the services' addresses.
+  const Glib::ustring value = QueryValue(term);
+  const Settings& hosts = context_.settings;
+  WebBrowser1->Navigate("http://" + hosts.yahoo_host + "/bin/search?p=" + value);
+  WebBrowser2->Navigate("http://" + hosts.google_host + "/search?hl=tr&ie=UTF8&oe=UTF8&q=" + value +
+                        "&btnG=Google%27da+Ara&lr=lang_tr");
+  WebBrowser3->Navigate("http://" + hosts.tr_search_host + "/src/?q=" + value + "&submit=+ara+&meta=ltr");
+  ShowModal();
 }
 
 void TForm2::on_show() {

@@ -19,6 +19,10 @@ class TForm2 : public fw::Form {
   Gtk::Label Panel4;                            // the advice strip in front of the top pane
   std::unique_ptr<browser::WebBrowser> WebBrowser1, WebBrowser2, WebBrowser3;
 
+  // Sends `term` to the three services, top to bottom, then shows the window
+  // modally; returns when it is closed.
+  void Search(const Glib::ustring& term);
+
   void WebBrowser1NewWindow2(browser::WebBrowser*& ppDisp, bool& cancel);
   void WebBrowser2NewWindow2(browser::WebBrowser*& ppDisp, bool& cancel);
   void WebBrowser3NewWindow2(browser::WebBrowser*& ppDisp, bool& cancel);

@@ -1,7 +1,6 @@
 #include "app/Unit4.h"
 
 #include "app/Addresses.h"
-#include "app/Unit1.h"
 #include "browser/StreamAdapter.h"
 #include "framework/Dialogs.h"
 #include "framework/Files.h"
@@ -11,7 +10,7 @@
 
 namespace app {
 
-TForm4::TForm4(Context& context) : WebBrowser1(context.browsers.Create()), context_(context) {
+TForm4::TForm4(Context& context) : WebBrowser1(context.browsers.Create()) {
   SetCaption("Form4");
   SetBorderStyle(fw::BorderStyle::None);
   SetClientSize(226, 151);
@@ -46,13 +45,17 @@ TForm4::TForm4(Context& context) : WebBrowser1(context.browsers.Create()), conte
 
 void TForm4::SpeedButton4Click() { Close(); }
 
+void TForm4::ShowFor(const PageToSave& page) {
+  SetPage(page);
+  ShowModal();
+}
+
 void TForm4::FormShow() {
-  const TForm1::PageToSave page = context_.Form1->SavePage();
-  if (page.proxy_prefix.empty())
+  if (page_.proxy_prefix.empty())
     WebBrowser1->Unconfine();
   else
-    WebBrowser1->ConfineTo(page.proxy_prefix);
-  WebBrowser1->Navigate(page.address);
+    WebBrowser1->ConfineTo(page_.proxy_prefix);
+  WebBrowser1->Navigate(page_.address);
 }
 
 bool TForm4::SaveDocumentChecked(browser::WebBrowser& browser, const Glib::ustring& file_name) {

@@ -12,6 +12,13 @@
 
 namespace app {
 
+// What the save window loads: the address, and the proxy prefix the load must
+// keep to (empty when it goes directly).
+struct PageToSave {
+  Glib::ustring address;
+  Glib::ustring proxy_prefix;
+};
+
 class TForm4 : public fw::Form {
  public:
   explicit TForm4(Context& context);
@@ -20,6 +27,11 @@ class TForm4 : public fw::Form {
   fw::SpeedButton SpeedButton2{"TEXT Olarak Kaydet", false};
   fw::SpeedButton SpeedButton4{"Kapat", false};
   std::unique_ptr<browser::WebBrowser> WebBrowser1;  // out of sight below the client area
+
+  // Shows the window modally for `page`; returns when it is closed.
+  void ShowFor(const PageToSave& page);
+  // The page that every show loads, until another is set.
+  void SetPage(const PageToSave& page) { page_ = page; }
 
   void SpeedButton4Click();
   void SpeedButton1Click();
@@ -32,8 +44,8 @@ class TForm4 : public fw::Form {
   static bool SaveDocument(browser::WebBrowser& browser, const Glib::ustring& file_name);
 
  private:
-  Context& context_;
   Gtk::Layout area_;
+  PageToSave page_;
 };
 
 }  // namespace app

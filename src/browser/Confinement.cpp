@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "browser/WebBrowser.h"
+
 namespace browser {
 
 void FilterUnref::operator()(WebKitUserContentFilter* filter) const noexcept {

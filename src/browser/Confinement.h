@@ -3,15 +3,12 @@
 // every other address, compiled once per origin for the whole session and
 // kept in memory, and
 // settings that look up no host ahead of a request. Views keep to it through
-// WebKitBrowser::ConfineTo.
+// their ViewConfinement.
 #include <map>
 #include <memory>
 #include <string>
 
-#include "browser/WebKitBrowser.h"
-
-typedef struct _WebKitUserContentFilter WebKitUserContentFilter;
-typedef struct _WebKitUserContentFilterStore WebKitUserContentFilterStore;
+#include "browser/GObject.h"
 
 namespace browser {
 

@@ -27,7 +27,7 @@ class FakeDocument : public Document, public PersistStreamInit {
 
 FakeBrowser::FakeBrowser() : widget_("") {}
 
-void FakeBrowser::Commit() { SettledAtGate(); }
+void FakeBrowser::Commit() { start_.Committed(); }
 
 void FakeBrowser::FailNext(const std::string& operation, const std::string& message) {
   failures_.emplace_back(operation, message);
@@ -51,8 +51,7 @@ void FakeBrowser::Navigate(const Glib::ustring& address) {
   url = history_.back();
   title.clear();
   Changed();
-  const std::string target = url.raw();
-  StartThroughGate([this, target] { loads.push_back(target); });
+  start_.Ask(url);
 }
 
 FakeBrowser::PageProperty& FakeBrowser::PageProperty::operator=(const Glib::ustring& value) {
@@ -95,7 +94,7 @@ void FakeBrowser::Refresh() {
 void FakeBrowser::Stop() {
   log.push_back("Stop");
   MaybeFail("Stop");
-  CancelAtGate();
+  start_.Drop();
 }
 
 Glib::ustring FakeBrowser::LocationName() const {

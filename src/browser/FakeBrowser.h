@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/LoadStart.h"
 #include "browser/WebBrowser.h"
 
 namespace browser {
@@ -40,6 +41,7 @@ class FakeBrowser : public WebBrowser {
   void ConfineTo(const Glib::ustring& address) override;
   void Unconfine() override;
   Glib::ustring Confinement() const override { return confinement_; }
+  void ShareFirstLoad(std::shared_ptr<FirstLoadGate> gate) override { start_.ShareGate(std::move(gate)); }
 
   // What was asked, in order: "Navigate <url>", "GoBack", "Refresh",
   // "ConfineTo <address>", "Zoom 110%", "Find <text>", "FindNext", ...
@@ -103,6 +105,7 @@ class FakeBrowser : public WebBrowser {
   int position_ = -1;
   double zoom_ = 1.0;
   mutable std::deque<std::pair<std::string, std::string>> failures_;
+  LoadStart start_{[this](const Glib::ustring& address) { loads.push_back(address.raw()); }};
 };
 
 class FakeBrowserFactory : public BrowserFactory {

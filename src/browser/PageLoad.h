@@ -6,9 +6,7 @@
 
 #include <memory>
 
-#include "browser/WebKitBrowser.h"
-
-typedef struct _GError GError;
+#include "browser/GObject.h"
 
 namespace browser {
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "browser/WebKitBrowser.h"
+#include "browser/GObject.h"
 #include "framework/Dispatch.h"
 
 namespace browser {

@@ -10,22 +10,7 @@
 
 namespace browser {
 
-WebBrowser::~WebBrowser() { CancelAtGate(); }
-
-void WebBrowser::StartThroughGate(std::function<void()> start) {
-  if (first_load_)
-    first_load_->Load(this, std::move(start));
-  else
-    start();
-}
-
-void WebBrowser::CancelAtGate() {
-  if (first_load_) first_load_->Cancel(this);
-}
-
-void WebBrowser::SettledAtGate() {
-  if (first_load_) first_load_->Settled(this);
-}
+WebBrowser::~WebBrowser() = default;
 
 bool HasScheme(const Glib::ustring& url) {
   const std::string& s = url.raw();

@@ -111,18 +111,7 @@ class WebBrowser {
 
   // The loads of the controls that share `gate` wait for the first of them
   // to commit (FirstLoad.h). A waiting load reads as one just asked for.
-  void ShareFirstLoad(std::shared_ptr<FirstLoadGate> gate) { first_load_ = std::move(gate); }
-
- protected:
-  // Runs `start` now, or once the first load of the gate is through.
-  void StartThroughGate(std::function<void()> start);
-  // The load waiting at the gate, if there is one, will not start.
-  void CancelAtGate();
-  // This control's load has committed, or has ended without a page.
-  void SettledAtGate();
-
- private:
-  std::shared_ptr<FirstLoadGate> first_load_;
+  virtual void ShareFirstLoad(std::shared_ptr<FirstLoadGate> gate) = 0;
 };
 
 // Makes the controls of the windows: the real engine in the program, the test double in tests.

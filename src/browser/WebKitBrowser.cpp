@@ -1,39 +1,20 @@
 #include "browser/WebKitBrowser.h"
 
-#include <giomm/cancellable.h>
-#include <glibmm/main.h>
 #include <webkit2/webkit2.h>
 
-#include <algorithm>
 #include <cstring>
 #include <type_traits>
 #include <utility>
 
-#include "browser/Confinement.h"
 #include "browser/ContextMenu.h"
-#include "browser/Downloads.h"
 #include "browser/ErrorPages.h"
 #include "browser/PageLoad.h"
+#include "browser/WebKitDocument.h"
 #include "framework/Dispatch.h"
 
 namespace browser {
 
-void GObjectUnref::operator()(void* object) const noexcept {
-  if (object) g_object_unref(object);
-}
-
 namespace {
-
-// Save's results: the interface reads anything negative as failure.
-constexpr std::int32_t kSaved = 0;
-constexpr std::int32_t kNoData = -1;
-constexpr std::int32_t kTimedOut = -2;
-constexpr std::int32_t kBusy = -3;
-constexpr std::int32_t kNotThePage = -4;
-
-// A page's bytes come from the web process and the network; a hung one must
-// not hang the window that saves. Waiting for the end of the load counts too.
-constexpr unsigned kSaveTimeLimitMs = 10000;
 
 // WebKit calls plain C functions: an exception unwinding through its frames
 // ends the program, so each handler runs inside fw::Dispatch and WebKit gets
@@ -56,121 +37,7 @@ struct ViewSignal<Method> {
   }
 };
 
-bool IsHtml(WebKitWebResource* resource) {
-  WebKitURIResponse* response = webkit_web_resource_get_response(resource);
-  const char* mime = response ? webkit_uri_response_get_mime_type(response) : nullptr;
-  return mime && (std::strcmp(mime, "text/html") == 0 || std::strcmp(mime, "application/xhtml+xml") == 0);
-}
-
-// What the engine's answer to a request for the page's bytes fills in. Shared
-// with the callback, which may still arrive after the wait has given up.
-struct PendingData {
-  Glib::RefPtr<Glib::MainLoop> loop;
-  bool done = false;
-  std::unique_ptr<guchar, decltype(&g_free)> bytes{nullptr, &g_free};
-  gsize size = 0;
-};
-
-void OnDataReady(GObject* resource, GAsyncResult* result, gpointer data) {
-  std::unique_ptr<std::shared_ptr<PendingData>> keep(static_cast<std::shared_ptr<PendingData>*>(data));
-  PendingData& pending = **keep;
-  GError* error = nullptr;
-  pending.bytes.reset(
-      webkit_web_resource_get_data_finish(WEBKIT_WEB_RESOURCE(resource), result, &pending.size, &error));
-  if (error) {
-    g_debug("page data: %s", error->message);
-    g_error_free(error);
-  }
-  pending.done = true;
-  pending.loop->quit();
-}
-
-class WebKitDocument : public Document, public PersistStreamInit {
- public:
-  WebKitDocument(std::shared_ptr<PageLoad> load, WebKitWebResource* resource)
-      : load_(std::move(load)), resource_(resource ? WEBKIT_WEB_RESOURCE(g_object_ref(resource)) : nullptr) {}
-
-  PersistStreamInit& QueryPersistStreamInit() override {
-    // The save window writes markup; an image or a text file has none.
-    if (resource_ && !IsHtml(resource_.get())) throw Error("Belge bu arabirimi desteklemiyor");
-    return *this;
-  }
-
-  std::int32_t Save(Stream& stream, bool) override {
-    // The wait below runs the main loop, where a timer may ask for another save.
-    static bool saving = false;
-    if (saving) return kBusy;
-    saving = true;
-    struct Reset {
-      ~Reset() { saving = false; }
-    } reset;
-
-    const gint64 deadline = g_get_monotonic_time() + gint64{kSaveTimeLimitMs} * 1000;
-    // A page still arriving is written once all of it is there, if it comes in time.
-    if (!load_->WaitForEnd(deadline)) return kTimedOut;
-    // Neither a page whose load failed, nor an error page in its place, nor a
-    // later page than the one asked for is this document.
-    if (!resource_ || load_->LastLoadFailed() || load_->Document() != resource_.get()) return kNotThePage;
-
-    auto pending = std::make_shared<PendingData>();
-    pending->loop = Glib::MainLoop::create();
-    auto cancellable = Gio::Cancellable::create();
-    webkit_web_resource_get_data(resource_.get(), cancellable->gobj(), &OnDataReady,
-                                 new std::shared_ptr<PendingData>(pending));
-    bool timed_out = false;
-    const gint64 left_ms = std::max<gint64>((deadline - g_get_monotonic_time()) / 1000, 1);
-    sigc::connection timer = Glib::signal_timeout().connect(
-        [&] {
-          timed_out = true;
-          pending->loop->quit();
-          return false;
-        },
-        static_cast<unsigned>(left_ms));
-    if (!pending->done) pending->loop->run();
-    timer.disconnect();
-    if (!pending->done) {
-      cancellable->cancel();
-      return timed_out ? kTimedOut : kNoData;
-    }
-    if (!pending->bytes) return kNoData;
-    stream.Write(pending->bytes.get(), pending->size);
-    return kSaved;
-  }
-
- private:
-  std::shared_ptr<PageLoad> load_;
-  GObjectPtr<WebKitWebResource> resource_;
-};
-
 }  // namespace
-
-Session::Session(bool sandbox) {
-  GObjectPtr<WebKitWebsiteDataManager> data(webkit_website_data_manager_new_ephemeral());
-  context_.reset(webkit_web_context_new_with_website_data_manager(data.get()));
-  webkit_web_context_set_sandbox_enabled(context_.get(), sandbox);
-  settings_.reset(webkit_settings_new());
-  // Pages open their windows from script, not only from a click.
-  webkit_settings_set_javascript_can_open_windows_automatically(settings_.get(), TRUE);
-  // Sites answer in Turkish whatever the desktop's language.
-  const char* const languages[] = {"tr-TR", "tr", nullptr};
-  webkit_web_context_set_preferred_languages(context_.get(), languages);
-  downloads_ = std::make_unique<browser::Downloads>(context_.get());
-}
-
-Session::~Session() = default;
-
-ConfinementRules& Session::Confinement() {
-  if (!confinement_) confinement_ = std::make_unique<ConfinementRules>(settings_.get());
-  return *confinement_;
-}
-
-void Session::PrefetchHost(const std::string& address) {
-  if (pages_.PageAt(AddressToLoad(address))) return;  // served here: nothing to look up
-  GUri* uri = g_uri_parse(AddressToLoad(address).c_str(), G_URI_FLAGS_NONE, nullptr);
-  if (!uri) return;  // Nothing to look up in an address that does not parse.
-  if (const char* host = g_uri_get_host(uri); host && *host) webkit_web_context_prefetch_dns(context_.get(), host);
-  g_uri_unref(uri);
-}
 
 WebKitBrowser::WebKitBrowser(Session& session)
     : session_(session), box_(Gtk::ORIENTATION_VERTICAL), load_(std::make_shared<PageLoad>()) {
@@ -179,7 +46,6 @@ WebKitBrowser::WebKitBrowser(Session& session)
 }
 
 WebKitBrowser::~WebKitBrowser() {
-  CancelAtGate();  // its start would reach a view that is gone
   if (!view_) return;
   g_signal_handlers_disconnect_by_data(view_, this);
   gtk_widget_destroy(GTK_WIDGET(view_));
@@ -239,14 +105,15 @@ void WebKitBrowser::OnLoadingChanged(GParamSpec* property) {
 }
 
 void WebKitBrowser::OnLoadChanged(int load_event) {
-  if (blank_start_) {
+  if (start_.StartDocumentEvents()) {
     // The empty start document's own events: no page of anyone's.
     if (load_event == WEBKIT_LOAD_COMMITTED) page_process_answers_ = true;
-    if (load_event == WEBKIT_LOAD_FINISHED) StartLoadAfterBlank();
+    if (load_event == WEBKIT_LOAD_FINISHED) start_.DocumentDone();
     return;
   }
   // A load that failed ends without committing.
-  if (load_event == WEBKIT_LOAD_COMMITTED || load_event == WEBKIT_LOAD_FINISHED) SettledAtGate();
+  if (load_event == WEBKIT_LOAD_COMMITTED) start_.Committed();
+  if (load_event == WEBKIT_LOAD_FINISHED) start_.Ended();
   load_->Changed(view_, load_event);
   if (load_event != WEBKIT_LOAD_COMMITTED) return;
   dialogs_.PageLoaded();
@@ -257,13 +124,13 @@ int WebKitBrowser::OnScriptDialog(WebKitScriptDialog* dialog) { return dialogs_.
 
 void WebKitBrowser::OnWebProcessTerminated(int) {
   page_process_answers_ = false;
-  StartLoadAfterBlank();  // the empty document will not finish now
+  start_.DocumentDone();  // the empty document will not finish now
   // The engine leaves the dialog of a process that has gone on the view.
   dialogs_.CloseShown();
 }
 
 int WebKitBrowser::OnLoadFailed(int load_event, char* failing_uri, GError* error) {
-  if (blank_start_) return TRUE;  // the empty start document shows nothing, however it ends
+  if (start_.StartDocumentEvents()) return TRUE;  // the empty start document shows nothing, however it ends
   load_->Failed(load_event, error);
   if (!IsShownFailure(error->domain, error->code)) return FALSE;
   // A reserved host reached by a link or a step in the history: its page, not an error.
@@ -331,7 +198,7 @@ GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction* action) {
   into->Adopt(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", view_, "settings",
                                            into->session_.Settings(), nullptr)));
   // A confined page's windows keep to its origin too, from their first load on.
-  if (!confinement_.empty()) into->ConfineTo(confinement_);
+  if (!confinement_.Address().empty()) into->ConfineTo(confinement_.Address());
   if (!asked_by_user) into->popups_ = popups_;
   into->opened_by_engine_ = true;
   return GTK_WIDGET(into->view_);
@@ -346,8 +213,7 @@ int WebKitBrowser::OnDecidePolicy(WebKitPolicyDecision* decision, int decision_t
   // The rule list keeps a confined page's requests in; this keeps its
   // navigations in, so that a link or script elsewhere shows nothing instead
   // of a blocked page.
-  if (!origin_.empty() &&
-      !ConfinementRules::Allows(origin_, webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)))) {
+  if (!confinement_.Allows(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)))) {
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
@@ -357,26 +223,10 @@ int WebKitBrowser::OnDecidePolicy(WebKitPolicyDecision* decision, int decision_t
   return FALSE;  // decided as the engine would
 }
 
-void WebKitBrowser::ConfineTo(const Glib::ustring& address) {
-  const std::string origin = OriginOf(address);
-  // May wait for the engine to compile the rules: they must be in place before the next load starts.
-  WebKitUserContentFilter* filter = session_.Confinement().FilterFor(origin);
-  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(&EnsureView());
-  if (filter_) webkit_user_content_manager_remove_filter(manager, filter_);
-  webkit_user_content_manager_add_filter(manager, filter);
-  webkit_web_view_set_settings(view_, session_.Confinement().Settings());
-  filter_ = filter;
-  origin_ = origin;
-  confinement_ = address;
-}
+void WebKitBrowser::ConfineTo(const Glib::ustring& address) { confinement_.Apply(&EnsureView(), address); }
 
 void WebKitBrowser::Unconfine() {
-  if (!filter_) return;
-  webkit_user_content_manager_remove_filter(webkit_web_view_get_user_content_manager(view_), filter_);
-  webkit_web_view_set_settings(view_, session_.Settings());
-  filter_ = nullptr;
-  origin_.clear();
-  confinement_.clear();
+  if (view_) confinement_.Lift(view_);
 }
 
 void WebKitBrowser::Command(const std::function<void()>& act) {
@@ -389,7 +239,7 @@ void WebKitBrowser::Command(const std::function<void()>& act) {
   // process, and a question would leave a script world in the blank document
   // for the engine to collect later. A window the engine opened has its
   // page, though the view may not have heard its address yet.
-  const bool has_page = opened_by_engine_ || (webkit_web_view_get_uri(&view) != nullptr && !blank_start_);
+  const bool has_page = opened_by_engine_ || PageUri() != nullptr;
   act();
   if (!has_page) return;
   watch_.Watch(&view, within_ms, [this, act] {
@@ -406,9 +256,8 @@ void WebKitBrowser::Restart() {
 void WebKitBrowser::Navigate(const Glib::ustring& url) {
   UserStartsLoad();
   // The engine refuses an address without a scheme instead of guessing one.
-  waiting_ = AddressToLoad(url);
-  StartThroughGate([this] { StartLoad(); });
-  if (!waiting_) return;
+  start_.Ask(AddressToLoad(url));
+  if (!start_.Waiting()) return;
   // Starting a page process takes longer than loading a small page: only the load itself is to wait.
   StartPageProcess();
   // A waiting load reads as one just asked for: its address, the old title.
@@ -418,39 +267,18 @@ void WebKitBrowser::Navigate(const Glib::ustring& url) {
 void WebKitBrowser::StartPageProcess() {
   if (webkit_web_view_get_uri(&EnsureView())) return;  // it has one
   // An empty document makes no request and no history entry.
-  blank_start_ = true;
-  webkit_web_view_load_html(view_, "", "about:blank");
+  if (start_.StartDocument()) webkit_web_view_load_html(view_, "", kStartDocumentAddress);
 }
 
-void WebKitBrowser::StartLoad() {
-  // The empty start document goes first, so that the events that follow are the load's own.
-  if (blank_start_ && webkit_web_view_is_loading(view_)) {
-    load_after_blank_ = true;
-    return;
-  }
-  LoadWaiting();
-}
-
-void WebKitBrowser::LoadWaiting() {
-  load_after_blank_ = false;
-  const std::string address = std::exchange(waiting_, std::nullopt)->raw();
+void WebKitBrowser::LoadNow(const Glib::ustring& address) {
   if (auto page = session_.Pages().PageAt(address))
-    Command([this, html = *page, address] { ShowOwnPage(html, address); });
+    Command([this, html = *page, address = address.raw()] { ShowOwnPage(html, address); });
   else
-    Command([this, address] { webkit_web_view_load_uri(view_, address.c_str()); });
-  blank_start_ = false;
-}
-
-void WebKitBrowser::StartLoadAfterBlank() {
-  if (load_after_blank_ && waiting_) LoadWaiting();
-  load_after_blank_ = false;
+    Command([this, address = address.raw()] { webkit_web_view_load_uri(view_, address.c_str()); });
 }
 
 void WebKitBrowser::DropWaitingLoad() {
-  if (!waiting_) return;
-  CancelAtGate();
-  waiting_.reset();
-  if (OnLocationChange) OnLocationChange();
+  if (start_.Drop() && OnLocationChange) OnLocationChange();
 }
 
 void WebKitBrowser::GoBack() {
@@ -484,22 +312,31 @@ void WebKitBrowser::Stop() {
   DropWaitingLoad();
   // The empty start document is no load of anyone's: it finishes by itself,
   // and stopping it before its process is up leaves the view loading.
-  if (blank_start_) return;
+  if (start_.StartDocumentEvents()) return;
   Command([this] { webkit_web_view_stop_loading(view_); });
 }
 
 // The windows poll these every 10 ms: plain getters, no property machinery.
 Glib::ustring WebKitBrowser::LocationName() const {
-  const char* title = view_ ? webkit_web_view_get_title(view_) : nullptr;
+  const char* title = view_ && !ShowsStartDocument() ? webkit_web_view_get_title(view_) : nullptr;
   return title ? title : "";
 }
 
 Glib::ustring WebKitBrowser::LocationURL() const {
-  if (waiting_) return *waiting_;
-  // The empty start of a load that never ran is no page of anyone's.
-  if (blank_start_) return "";
-  const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
+  if (start_.Waiting()) return *start_.Waiting();
+  const char* uri = PageUri();
   return uri ? uri : "";
+}
+
+bool WebKitBrowser::ShowsStartDocument() const {
+  if (!view_) return false;
+  if (start_.StartDocumentEvents()) return true;
+  // Until a page commits, the view is back at the start document whenever no load is its own.
+  return start_.MayShowStartDocument() && g_strcmp0(webkit_web_view_get_uri(view_), kStartDocumentAddress) == 0;
+}
+
+const char* WebKitBrowser::PageUri() const {
+  return view_ && !ShowsStartDocument() ? webkit_web_view_get_uri(view_) : nullptr;
 }
 
 double WebKitBrowser::ZoomLevel() const { return view_ ? webkit_web_view_get_zoom_level(view_) : 1.0; }

@@ -4,74 +4,17 @@
 #include <gtkmm/box.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "browser/BuiltInPages.h"
+#include "browser/GObject.h"
+#include "browser/LoadStart.h"
 #include "browser/PopupLimit.h"
+#include "browser/Session.h"
 #include "browser/StuckPage.h"
+#include "browser/ViewConfinement.h"
 #include "browser/WebBrowser.h"
 
-typedef struct _WebKitWebContext WebKitWebContext;
-typedef struct _WebKitSettings WebKitSettings;
-typedef struct _WebKitWebView WebKitWebView;
-typedef struct _WebKitNavigationAction WebKitNavigationAction;
-typedef struct _GParamSpec GParamSpec;
-typedef struct _WebKitWebResource WebKitWebResource;
-typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
-typedef struct _WebKitUserContentFilter WebKitUserContentFilter;
-typedef struct _WebKitContextMenu WebKitContextMenu;
-typedef struct _WebKitHitTestResult WebKitHitTestResult;
-typedef struct _GTlsCertificate GTlsCertificate;
-typedef struct _GError GError;
-typedef struct _WebKitScriptDialog WebKitScriptDialog;
-typedef struct _WebKitBackForwardListItem WebKitBackForwardListItem;
-
 namespace browser {
-
-class ConfinementRules;
-class Downloads;
-
-// Drops the reference a handle holds on a GObject.
-struct GObjectUnref {
-  void operator()(void* object) const noexcept;
-};
-template <class T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
-
-// What every view of the program shares: one web context that keeps nothing
-// on disk, and one settings object.
-class Session {
- public:
-  // `sandbox` confines the web processes; it must be decided before the first one starts.
-  explicit Session(bool sandbox);
-  ~Session();
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
-
-  WebKitWebContext* Context() const { return context_.get(); }
-  WebKitSettings* Settings() const { return settings_.get(); }
-
-  // Looks up the host of an address the program is about to load. This also
-  // starts the engine's network process now, while the windows are still
-  // being built, instead of at the first load.
-  void PrefetchHost(const std::string& address);
-
-  // What confined views share; made when the first view is confined.
-  ConfinementRules& Confinement();
-
-  // The hosts of the build, for the pages the program serves itself.
-  void SetProgramHosts(ProgramHosts hosts) { pages_.SetHosts(std::move(hosts)); }
-  const BuiltInPages& Pages() const { return pages_; }
-  browser::Downloads& Downloads() { return *downloads_; }
-
- private:
-  GObjectPtr<WebKitWebContext> context_;
-  GObjectPtr<WebKitSettings> settings_;
-  std::unique_ptr<ConfinementRules> confinement_;
-  BuiltInPages pages_;
-  std::unique_ptr<browser::Downloads> downloads_;
-};
 
 class PageLoad;
 
@@ -103,7 +46,8 @@ class WebKitBrowser : public WebBrowser {
   void SetMuted(bool muted) override;
   void ConfineTo(const Glib::ustring& address) override;
   void Unconfine() override;
-  Glib::ustring Confinement() const override { return confinement_; }
+  Glib::ustring Confinement() const override { return confinement_.Address(); }
+  void ShareFirstLoad(std::shared_ptr<FirstLoadGate> gate) override { start_.ShareGate(std::move(gate)); }
 
   // The engine's view; null until the first operation or a page's request for a window brings it into being.
   WebKitWebView* View() const { return view_; }
@@ -112,10 +56,13 @@ class WebKitBrowser : public WebBrowser {
   WebKitWebView& EnsureView();
   void Adopt(WebKitWebView* view);
   void ConnectViewSignals();
-  void StartLoad();
-  void StartLoadAfterBlank();
-  void LoadWaiting();
+  // The load the start sequence lets go.
+  void LoadNow(const Glib::ustring& address);
   void DropWaitingLoad();
+  // The empty start document is no page of anyone's: no read reports it.
+  bool ShowsStartDocument() const;
+  // The view's address, unless it shows the empty start document.
+  const char* PageUri() const;
 
   GtkWidget* OnCreate(WebKitNavigationAction* action);
   // A press of a mouse button or a key in the page; a gboolean result.
@@ -162,18 +109,9 @@ class WebKitBrowser : public WebBrowser {
   CommandWatch watch_;
   // A page committed since the page process last started.
   bool page_process_answers_ = false;
-  // While confined: the address given, its origin and the rule list on the view.
-  Glib::ustring confinement_;
-  std::string origin_;
-  WebKitUserContentFilter* filter_ = nullptr;
-  // The address of a load that waits at the first-load gate, or for the
-  // empty start document below to finish.
-  std::optional<Glib::ustring> waiting_;
-  // The view shows only the empty document that started its page process
-  // ahead of its first load; no page of anyone's has run there.
-  bool blank_start_ = false;
-  // The waiting load starts once that document has finished.
-  bool load_after_blank_ = false;
+  ViewConfinement confinement_{session_};
+  // The empty start document, the wait at the first-load gate and the load that follows.
+  LoadStart start_{[this](const Glib::ustring& address) { LoadNow(address); }};
   // The view is a window that a page opened: it shares that page's process.
   bool opened_by_engine_ = false;
   // Kept for a view that comes into being later.

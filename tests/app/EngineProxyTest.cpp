@@ -223,7 +223,9 @@ TEST_F(HiddenBrowsing, HiddenSaveGoesThroughTheTabsProxy) {
   gtk_combo_box_set_active(GTK_COMBO_BOX(f().ComboBoxEx1.gobj()), 0);
 
   app::TForm4& save = *context.Form4;
-  save.show();  // as the save options button does, without its modal loop
+  // As the save options button does, without its modal loop.
+  save.SetPage(f().SavePage());
+  save.show();
   ASSERT_TRUE(SpinUntil([&] { return save.WebBrowser1->LocationName() == "Kayıt"; }, 20s));
   save.SpeedButton1.clicked();
   ASSERT_EQ(recorders.dialogs.size(), 1u);

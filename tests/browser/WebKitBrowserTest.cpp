@@ -430,3 +430,32 @@ TEST_F(WebKitBrowserTest, RequestOfAWaitingControlReplacesItsLoadAndStopDropsIt)
 }
 
 }  // namespace
+
+namespace {
+
+// Stopped before its page commits, a control is back at its empty start
+// document, or at nothing: it reads as a control that loaded nothing.
+TEST_F(WebKitBrowserTest, StopDuringTheFirstLoadShowsNoStartDocument) {
+  struct Case {
+    const char* name;
+    bool early;
+  } cases[] = {{"page process started ahead", true}, {"page process started by the load", false}};
+  for (const auto& c : cases) {
+    SilentServer silent;
+    browser::WebKitBrowser first{engine.session};
+    engine.Show(first);
+    if (c.early) {
+      first.StartPageProcess();
+      ASSERT_TRUE(SpinUntil([&] { return !IsLoading(first); })) << c.name;
+    }
+    first.Navigate(silent.Url("/yavas"));
+    ASSERT_TRUE(SpinUntil([&] { return silent.requests == 1; })) << c.name;
+    EXPECT_EQ(first.LocationURL(), silent.Url("/yavas")) << c.name;
+    first.Stop();
+    ASSERT_TRUE(SpinUntil([&] { return !IsLoading(first); })) << c.name;
+    EXPECT_EQ(first.LocationURL(), "") << c.name;
+    EXPECT_EQ(first.LocationName(), "") << c.name;
+  }
+}
+
+}  // namespace

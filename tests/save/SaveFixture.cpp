@@ -63,6 +63,11 @@ browser::FakeBrowser& SaveFixture::Double() {
 void SaveFixture::ShowSaveWindowFor(const std::string& address) {
   Form1().Edit1Click();
   Form1().Edit1.SetText(address);
+  ShowSaveWindow();
+}
+
+void SaveFixture::ShowSaveWindow() {
+  Form4().SetPage(Form1().SavePage());
   Form4().show();
 }
 

@@ -34,6 +34,9 @@ class SaveFixture : public ::testing::Test {
   // (the click into the box stops the tab from writing over it), then shows
   // the save window without a modal loop, so the test keeps the thread.
   void ShowSaveWindowFor(const std::string& address);
+  // Shows the save window for the main window's page, as the save options
+  // button does, without its modal loop.
+  void ShowSaveWindow();
   // True once the save window's control has loaded its page and shows `title`.
   bool PageReady(const std::string& title);
   bool WaitForPage(const std::string& title);

@@ -78,7 +78,7 @@ TEST_F(SaveWindowShow, LoadsTheAddressBoxTextUnchangedOnEveryShowAndTouchesNoTab
 
   Form4().hide();
   Form1().Edit1.SetText("ikinci.test");
-  Form4().show();
+  ShowSaveWindow();
   EXPECT_EQ(Double().log.back(), "Navigate ikinci.test");
   EXPECT_EQ(Double().log.size(), 4u);
   for (int tab = 1; tab <= 5; ++tab) {
@@ -104,7 +104,7 @@ TEST_F(SaveWindowShow, InHiddenModeAsksThroughTheTabsProxyAndKeepsToIt) {
 
   // The proxy chosen now is not the one the tab went through.
   f.Edit3.SetText("0");
-  Form4().show();
+  ShowSaveWindow();
   const std::string prefix = "http://p2.test/cgi-bin/nph-proxy.cgi/000000A/http/";
   EXPECT_EQ(Double().log, (std::vector<std::string>{"ConfineTo " + prefix, "Navigate " + prefix + "gizli.test/sayfa"}));
 
@@ -113,7 +113,7 @@ TEST_F(SaveWindowShow, InHiddenModeAsksThroughTheTabsProxyAndKeepsToIt) {
   f.RadioButton1.Check();
   f.Edit1.SetText("acik.test/Sayfa");
   f.BitBtn3Click();
-  Form4().show();
+  ShowSaveWindow();
   EXPECT_EQ(Double().Confinement(), "");
   EXPECT_EQ(Double().log.back(), "Navigate acik.test/Sayfa");
 }

@@ -1,0 +1,39 @@
+#include "browser/Session.h"
+
+#include <webkit2/webkit2.h>
+
+#include "browser/Confinement.h"
+#include "browser/Downloads.h"
+#include "browser/WebBrowser.h"
+
+namespace browser {
+
+Session::Session(bool sandbox) {
+  GObjectPtr<WebKitWebsiteDataManager> data(webkit_website_data_manager_new_ephemeral());
+  context_.reset(webkit_web_context_new_with_website_data_manager(data.get()));
+  webkit_web_context_set_sandbox_enabled(context_.get(), sandbox);
+  settings_.reset(webkit_settings_new());
+  // Pages open their windows from script, not only from a click.
+  webkit_settings_set_javascript_can_open_windows_automatically(settings_.get(), TRUE);
+  // Sites answer in Turkish whatever the desktop's language.
+  const char* const languages[] = {"tr-TR", "tr", nullptr};
+  webkit_web_context_set_preferred_languages(context_.get(), languages);
+  downloads_ = std::make_unique<browser::Downloads>(context_.get());
+}
+
+Session::~Session() = default;
+
+ConfinementRules& Session::Confinement() {
+  if (!confinement_) confinement_ = std::make_unique<ConfinementRules>(settings_.get());
+  return *confinement_;
+}
+
+void Session::PrefetchHost(const std::string& address) {
+  if (pages_.PageAt(AddressToLoad(address))) return;  // served here: nothing to look up
+  GUri* uri = g_uri_parse(AddressToLoad(address).c_str(), G_URI_FLAGS_NONE, nullptr);
+  if (!uri) return;  // Nothing to look up in an address that does not parse.
+  if (const char* host = g_uri_get_host(uri); host && *host) webkit_web_context_prefetch_dns(context_.get(), host);
+  g_uri_unref(uri);
+}
+
+}  // namespace browser
