@@ -109,7 +109,10 @@ void ProgramFixture::Go(const std::string& url) {
 }
 
 void ProgramFixture::PopupsOpenedAndClosed(int rounds, const std::function<bool(int)>& after) {
-  site.Page("/acan.htm", Page("Açan"));
+  // The whole page is one target for the user's click, which opens the next popup.
+  site.Page("/acan.htm", Page("Açan", "var n = 0;") +
+                            "<div style=\"position:fixed;left:0;top:0;right:0;bottom:0\" "
+                            "onclick=\"window.open('/acilir' + (++n) + '.htm')\"></div>");
   site.Fallback([](const std::string& path, const std::string&) {
     return testing_support::TestServer::Response{200, "text/html; charset=utf-8", Page("Açılır " + path)};
   });
@@ -124,7 +127,7 @@ void ProgramFixture::PopupsOpenedAndClosed(int rounds, const std::function<bool(
         if (auto* p = dynamic_cast<app::TForm3*>(window.get()); p && p->get_visible()) popup = p;
       return popup != nullptr;
     };
-    RunScript(*f.WebBrowser1, "window.open('" + path + "', '_blank')");
+    fwtest::Click(*Glib::wrap(GTK_WIDGET(View(*f.WebBrowser1))));
     ASSERT_TRUE(testing_support::SpinUntil(opened, 20s)) << "popup " << k << " did not open";
     ASSERT_TRUE(testing_support::SpinUntil(
         [&] { return Loaded(*popup->WebBrowser1, site.Url(path)) && popup->get_mapped(); }, 20s))

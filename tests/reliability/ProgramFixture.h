@@ -43,8 +43,8 @@ class ProgramFixture : public testing_support::EngineProgram {
   void Go(const std::string& url);
 
   // Long use, for the tests and the memory soak alike; `after(k)` runs after
-  // the k-th round and ends the loop by returning false. Tab 1's page opens a
-  // popup by script, which loads its page and is closed with the window
+  // the k-th round and ends the loop by returning false. A click in tab 1's
+  // page opens a popup, which loads its page and is closed with the window
   // manager's close button, `rounds` times.
   void PopupsOpenedAndClosed(int rounds, const std::function<bool(int)>& after = {});
   // Go commands in tab 1. Most follow the one before at once, as repeated
