@@ -111,6 +111,10 @@ void WebKitBrowser::OnLoadChanged(int load_event) {
     if (load_event == WEBKIT_LOAD_FINISHED) start_.DocumentDone();
     return;
   }
+  if (load_event == WEBKIT_LOAD_STARTED || load_event == WEBKIT_LOAD_REDIRECTED) {
+    const char* uri = webkit_web_view_get_uri(view_);
+    asked_ = uri ? uri : "";
+  }
   // A load that failed ends without committing.
   if (load_event == WEBKIT_LOAD_COMMITTED) start_.Committed();
   if (load_event == WEBKIT_LOAD_FINISHED) start_.Ended();
@@ -118,6 +122,13 @@ void WebKitBrowser::OnLoadChanged(int load_event) {
   if (load_event != WEBKIT_LOAD_COMMITTED) return;
   dialogs_.PageLoaded();
   page_process_answers_ = true;
+  // The engine refuses a port it holds unsafe without a failure: it commits
+  // an empty document in place of the address asked for.
+  const std::string asked = std::exchange(asked_, {});
+  if (asked.empty() || asked == kStartDocumentAddress) return;
+  if (const char* uri = webkit_web_view_get_uri(view_); uri && std::strcmp(uri, kStartDocumentAddress) == 0)
+    ShowOwnPage(ErrorPage(asked, FailureReason(WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT)),
+                asked);
 }
 
 int WebKitBrowser::OnScriptDialog(WebKitScriptDialog* dialog) { return dialogs_.Arrived(view_, dialog); }
@@ -153,7 +164,9 @@ int WebKitBrowser::OnLoadFailedWithTlsErrors(const char* uri, GTlsCertificate*, 
 
 void WebKitBrowser::ShowOwnPage(const std::string& html, const std::string& uri) {
   load_->OwnPageShown();
-  webkit_web_view_load_alternate_html(&EnsureView(), html.c_str(), uri.c_str(), nullptr);
+  // The page reads as being at `uri` (the box, the history, Refresh) while
+  // its document stands at our own origin.
+  webkit_web_view_load_alternate_html(&EnsureView(), html.c_str(), uri.c_str(), kOwnPagesBase);
 }
 
 int WebKitBrowser::OnContextMenu(WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*) {

@@ -116,6 +116,8 @@ class WebKitBrowser : public WebBrowser {
   bool opened_by_engine_ = false;
   // Kept for a view that comes into being later.
   bool muted_ = false;
+  // The address of the load under way, as the engine started it.
+  std::string asked_;
 };
 
 class WebKitBrowserFactory : public BrowserFactory {
