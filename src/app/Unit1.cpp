@@ -72,7 +72,7 @@ void TForm1::Layout() {
   ComboBoxEx1.SetImages(&ImageList1);
   ComboBoxEx1.SetPrompt("Server Seçiniz!");
   ComboBoxEx1.set_sensitive(false);
-  fw::Describe(ComboBoxEx1, "Server", "Giz Dolaşmanız İçin Ülke Adresleri");
+  fw::Describe(ComboBoxEx1, "Sunucu", "Giz Dolaşmanız İçin Ülke Adresleri");
   fw::Describe(ComboBox1, "Geçmiş", "Ziyaret Edilen Web Siteleri");
 
   // The state holders stand in no panel: nothing shows them, and assistive

@@ -8,6 +8,7 @@
 
 #include "browser/ContextMenu.h"
 #include "browser/ErrorPages.h"
+#include "browser/PageAccess.h"
 #include "browser/PageLoad.h"
 #include "browser/WebKitDocument.h"
 #include "framework/Dispatch.h"
@@ -64,6 +65,7 @@ void WebKitBrowser::Adopt(WebKitWebView* view) {
   gtk_box_pack_start(box_.gobj(), GTK_WIDGET(view_), TRUE, TRUE, 0);
   gtk_widget_show(GTK_WIDGET(view_));
   if (muted_) webkit_web_view_set_is_muted(view_, TRUE);
+  MakePageReachable(view_);
   ConnectViewSignals();
 }
 
