@@ -17,12 +17,13 @@ TForm1::TForm1(Context& context) : context_(context) {
   for (auto* browser : {&WebBrowser1, &WebBrowser2, &WebBrowser3, &WebBrowser4, &WebBrowser5})
     *browser = context_.browsers.Create();
   // The page the user waits for is tab 1's: the other tabs, not shown at
-  // start, load once it has committed.
+  // start, start their page processes and load once it has loaded. On two
+  // cores, four processes starting beside it made tab 1 take 1.7 times as long.
   auto first_load = std::make_shared<browser::FirstLoadGate>();
   for (int tab = 1; tab <= 5; ++tab) Browser(tab).ShareFirstLoad(first_load);
-  // The tabs load as soon as the window shows; their page processes take
-  // longer to start than the windows take to build, so they start now.
-  for (int tab = 1; tab <= 5; ++tab) Browser(tab).StartPageProcess();
+  // Tab 1 loads as soon as the window shows; its page process takes longer
+  // to start than the window takes to build, so it starts now.
+  WebBrowser1->StartPageProcess();
   Layout();
   BindEvents();
 }

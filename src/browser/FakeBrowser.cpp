@@ -29,6 +29,8 @@ FakeBrowser::FakeBrowser() : widget_("") {}
 
 void FakeBrowser::Commit() { start_.Committed(); }
 
+void FakeBrowser::Finish() { start_.Ended(); }
+
 void FakeBrowser::FailNext(const std::string& operation, const std::string& message) {
   failures_.emplace_back(operation, message);
 }

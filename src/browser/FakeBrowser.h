@@ -50,6 +50,11 @@ class FakeBrowser : public WebBrowser {
   std::vector<std::string> loads;
   // The page of the last load that started has committed.
   void Commit();
+  // The last load that started has ended: its page has loaded.
+  void Finish();
+  // How often the control was asked to start its page process ahead of a load.
+  int page_process_starts = 0;
+  void StartPageProcess() override { ++page_process_starts; }
   // Reads of LocationName and LocationURL, for tests of polling.
   mutable int property_reads = 0;
 

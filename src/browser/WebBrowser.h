@@ -110,7 +110,7 @@ class WebBrowser {
   virtual void StartPageProcess() {}
 
   // The loads of the controls that share `gate` wait for the first of them
-  // to commit (FirstLoad.h). A waiting load reads as one just asked for.
+  // to load (FirstLoad.h). A waiting load reads as one just asked for.
   virtual void ShareFirstLoad(std::shared_ptr<FirstLoadGate> gate) = 0;
 };
 

@@ -273,9 +273,9 @@ void WebKitBrowser::Navigate(const Glib::ustring& url) {
   // The engine refuses an address without a scheme instead of guessing one.
   start_.Ask(AddressToLoad(url));
   if (!start_.Waiting()) return;
-  // Starting a page process takes longer than loading a small page: only the load itself is to wait.
-  StartPageProcess();
   // A waiting load reads as one just asked for: its address, the old title.
+  // It does not start its page process either: on a machine of few cores
+  // that would take them from the page the user waits for.
   if (OnLocationChange) OnLocationChange();
 }
 
