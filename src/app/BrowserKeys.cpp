@@ -13,9 +13,12 @@ void AddBrowserKeys(fw::Shortcuts& keys, const BrowserBar& bar) {
   keys.Add({"<Alt>Right"}, bar.forward, Order::BeforeFocus);
   keys.AddMouseButton(8, bar.back);
   keys.AddMouseButton(9, bar.forward);
-  fw::Edit& address = bar.address;
-  keys.Add({"<Control>l"}, [&address] { address.FocusAndSelectAll(); }, Order::BeforeFocus);
-  keys.Add({"F6", "<Alt>d"}, [&address] { address.FocusAndSelectAll(); });
+  auto into_address = [&address = bar.address, click = bar.address_click] {
+    click();
+    address.FocusAndSelectAll();
+  };
+  keys.Add({"<Control>l"}, into_address, Order::BeforeFocus);
+  keys.Add({"F6", "<Alt>d"}, into_address);
   // Ctrl+0 (no direction) goes back to 100 %.
   auto zoom = [page = bar.page](int direction) {
     return [page, direction] {

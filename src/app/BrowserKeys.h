@@ -19,6 +19,9 @@ struct BrowserBar {
   Gtk::Button& forward;
   Gtk::Button& refresh;
   fw::Edit& address;
+  // What a click into the address box runs: the keys into it are that click
+  // made with the keyboard, so that what the user types there stays.
+  std::function<void()> address_click;
   // The control the bar acts on at the moment of the key.
   std::function<browser::WebBrowser&()> page;
   FindBar& find;
@@ -27,7 +30,8 @@ struct BrowserBar {
   std::function<void()> escape;
 };
 
-// Back, forward, refresh, the address box, zoom, find and Escape.
+// Back, forward, refresh, the address box (Ctrl+L, F6, Alt+D: the box's
+// click, then the focus with its text selected), zoom, find and Escape.
 void AddBrowserKeys(fw::Shortcuts& keys, const BrowserBar& bar);
 
 }  // namespace app

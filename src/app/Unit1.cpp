@@ -167,6 +167,7 @@ void TForm1::BindEvents() {
                           .forward = BitBtn2,
                           .refresh = BitBtn5,
                           .address = Edit1,
+                          .address_click = [this] { Edit1Click(); },
                           .page = [this]() -> browser::WebBrowser& { return Browser(ActiveTab()); },
                           .find = FindBar1,
                           .escape = [this] { BitBtn4.clicked(); }});

@@ -64,6 +64,7 @@ TForm3::TForm3(Context& context) : WebBrowser1(context.browsers.Create()), conte
                           .forward = SpeedButton2,
                           .refresh = SpeedButton5,
                           .address = Edit1,
+                          .address_click = [this] { Edit1Click(); },
                           .page = [this]() -> browser::WebBrowser& { return *WebBrowser1; },
                           .find = FindBar1,
                           .escape = [this] { Close(); }});

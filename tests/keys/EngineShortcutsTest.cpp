@@ -81,7 +81,7 @@ TEST_F(EngineShortcutsTest, APageThatKeepsItsKeysGetsThemAllButTheBrowsersOwn) {
   gtk_widget_grab_focus(GTK_WIDGET(View(Tab1())));
   Press(GDK_KEY_l, GDK_CONTROL_MASK);
   EXPECT_EQ(Form1().get_focus(), &Form1().Edit1);
-  EXPECT_TRUE(Form1().Timer2.Enabled()) << "a key into the address box is no click: the tab stays followed";
+  EXPECT_FALSE(Form1().Timer2.Enabled()) << "Ctrl+L is the keyboard's click into the address box";
 
   gtk_widget_grab_focus(GTK_WIDGET(View(Tab1())));
   Press(GDK_KEY_Page_Down, GDK_CONTROL_MASK);
