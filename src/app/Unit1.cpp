@@ -170,7 +170,8 @@ void TForm1::BindEvents() {
                           .address_click = [this] { Edit1Click(); },
                           .page = [this]() -> browser::WebBrowser& { return Browser(ActiveTab()); },
                           .find = FindBar1,
-                          .escape = [this] { BitBtn4.clicked(); }});
+                          .escape = [this] { BitBtn4.clicked(); },
+                          .new_window = [this] { return TForm3::NewWindowFor(*this, context_); }});
   // The save options button takes no focus: Ctrl+S is the keyboard's way to
   // the save window, as to a desktop browser's saving; Ctrl+Q closes the
   // window as its close box does, for a desktop without a window manager's keys.

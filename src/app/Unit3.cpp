@@ -67,7 +67,8 @@ TForm3::TForm3(Context& context) : WebBrowser1(context.browsers.Create()), conte
                           .address_click = [this] { Edit1Click(); },
                           .page = [this]() -> browser::WebBrowser& { return *WebBrowser1; },
                           .find = FindBar1,
-                          .escape = [this] { Close(); }});
+                          .escape = [this] { Close(); },
+                          .new_window = [this] { return NewWindowFor(*this, context_); }});
   Keys().Add({"<Control>w"}, [this] { Close(); }, fw::Shortcuts::Order::BeforeFocus);
 
   // A closed popup's page goes on, but is not heard.

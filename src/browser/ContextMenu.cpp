@@ -54,6 +54,55 @@ const char* TurkishLabel(WebKitContextMenuAction action) {
   }
 }
 
+// Items the engine brings without a stock action, known only by their
+// English labels: each gets its Turkish label, or is left out where it has none.
+struct EngineLabel {
+  const char* english;
+  const char* turkish;
+};
+constexpr EngineLabel kEngineLabels[] = {
+    {"Copy Link with Highlight", nullptr},
+    {"LRM _Left-to-right mark", "LRM _Soldan sağa işareti"},
+    {"RLM _Right-to-left mark", "RLM _Sağdan sola işareti"},
+    {"LRE Left-to-right _embedding", "LRE Soldan sağa _gömme"},
+    {"RLE Right-to-left e_mbedding", "RLE Sağdan sola g_ömme"},
+    {"LRO Left-to-right _override", "LRO Soldan sağa _zorlama"},
+    {"RLO Right-to-left o_verride", "RLO Sağdan sola z_orlama"},
+    {"PDF _Pop directional formatting", "PDF _Yön biçimini bitir"},
+    {"ZWS _Zero width space", "ZWS _Sıfır genişlikte boşluk"},
+    {"ZWJ Zero width _joiner", "ZWJ Sıfır genişlikte _birleştirici"},
+    {"ZWNJ Zero width _non-joiner", "ZWNJ Sıfır genişlikte _ayırıcı"},
+};
+
+// The engine's label of a custom item, through the only accessor that has it.
+const char* CustomLabel(WebKitContextMenuItem* item) {
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  GtkAction* action = webkit_context_menu_item_get_action(item);
+  return action ? gtk_action_get_label(action) : nullptr;
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+const EngineLabel* EngineItem(WebKitContextMenuItem* item) {
+  if (webkit_context_menu_item_get_stock_action(item) != WEBKIT_CONTEXT_MENU_ACTION_CUSTOM) return nullptr;
+  const char* label = CustomLabel(item);
+  if (!label) return nullptr;
+  for (const EngineLabel& known : kEngineLabels)
+    if (g_strcmp0(known.english, label) == 0) return &known;
+  return nullptr;
+}
+
+// Left out: the developer's inspector; Stop on a page that no longer loads;
+// an engine item no Turkish label is known for.
+bool LeftOut(WebKitContextMenuItem* item, bool page_loading) {
+  switch (webkit_context_menu_item_get_stock_action(item)) {
+    case WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT: return true;
+    case WEBKIT_CONTEXT_MENU_ACTION_STOP: return !page_loading;
+    default: break;
+  }
+  const EngineLabel* known = EngineItem(item);
+  return known && !known->turkish;
+}
+
 // The Turkish twin of `item`, or null when the item keeps its label.
 WebKitContextMenuItem* Translated(WebKitContextMenuItem* item) {
   const char* label = TurkishLabel(webkit_context_menu_item_get_stock_action(item));
@@ -71,16 +120,23 @@ WebKitContextMenuItem* Translated(WebKitContextMenuItem* item) {
 
 }  // namespace
 
-void TranslateContextMenu(WebKitContextMenu* menu) {
+void TranslateContextMenu(WebKitContextMenu* menu, bool page_loading) {
   GList* items = g_list_copy(webkit_context_menu_get_items(menu));
   int position = 0;
   for (GList* i = items; i; i = i->next) {
     auto* item = WEBKIT_CONTEXT_MENU_ITEM(i->data);
-    if (webkit_context_menu_item_get_stock_action(item) == WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT) {
+    if (LeftOut(item, page_loading)) {
       webkit_context_menu_remove(menu, item);
       continue;
     }
-    if (WebKitContextMenu* submenu = webkit_context_menu_item_get_submenu(item)) TranslateContextMenu(submenu);
+    if (const EngineLabel* known = EngineItem(item)) {
+      // The item's own action stays: only its label changes.
+      G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+      gtk_action_set_label(webkit_context_menu_item_get_action(item), known->turkish);
+      G_GNUC_END_IGNORE_DEPRECATIONS
+    }
+    if (WebKitContextMenu* submenu = webkit_context_menu_item_get_submenu(item))
+      TranslateContextMenu(submenu, page_loading);
     if (WebKitContextMenuItem* twin = Translated(item)) {
       webkit_context_menu_remove(menu, item);
       webkit_context_menu_insert(menu, twin, position);
@@ -88,7 +144,7 @@ void TranslateContextMenu(WebKitContextMenu* menu) {
     ++position;
   }
   g_list_free(items);
-  // An inspector item that stood last leaves its separator hanging at the end.
+  // An item left out at the end leaves its separator hanging there.
   GList* last = g_list_last(webkit_context_menu_get_items(menu));
   if (last && webkit_context_menu_item_is_separator(WEBKIT_CONTEXT_MENU_ITEM(last->data)))
     webkit_context_menu_remove(menu, WEBKIT_CONTEXT_MENU_ITEM(last->data));

@@ -93,6 +93,19 @@ void FakeBrowser::Refresh() {
   MaybeFail("Refresh");
 }
 
+void FakeBrowser::Print() {
+  log.push_back("Print");
+  MaybeFail("Print");
+}
+
+void FakeBrowser::ShowSourceOf(WebBrowser& page) {
+  auto& of = dynamic_cast<FakeBrowser&>(page);
+  log.push_back("ShowSourceOf " + of.url.raw());
+  markup = of.markup;
+  url = "view-source:" + of.url.raw();
+  title = "Kaynak: " + (of.title.raw().empty() ? of.url.raw() : of.title.raw());
+}
+
 void FakeBrowser::Stop() {
   log.push_back("Stop");
   MaybeFail("Stop");

@@ -79,6 +79,13 @@ class WebBrowser {
 
   // Silences the page's sound, or lets it be heard again. Lasts over later loads.
   virtual void SetMuted(bool muted) = 0;
+  // Opens the engine's print dialog for the page on show, over the window
+  // that holds the control; returns once the dialog is answered.
+  virtual void Print() = 0;
+  // Shows, as plain text, the markup that `page`'s document arrived with: the
+  // bytes the engine holds, not fetched again. The text comes once they are
+  // read; its title names the page.
+  virtual void ShowSourceOf(WebBrowser& page) = 0;
 
   // True while the page's caret is in one of its fields or other editable
   // text, where keys such as Escape are the field's.

@@ -10,6 +10,8 @@
 #include "browser/ErrorPages.h"
 #include "browser/PageAccess.h"
 #include "browser/PageLoad.h"
+#include "browser/PageSource.h"
+#include "browser/Print.h"
 #include "browser/WebKitDocument.h"
 #include "framework/Dispatch.h"
 
@@ -172,7 +174,7 @@ void WebKitBrowser::ShowOwnPage(const std::string& html, const std::string& uri)
 }
 
 int WebKitBrowser::OnContextMenu(WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*) {
-  TranslateContextMenu(menu);
+  TranslateContextMenu(menu, webkit_web_view_is_loading(view_));
   return FALSE;
 }
 
@@ -398,6 +400,14 @@ bool WebKitBrowser::EditingText() const {
 void WebKitBrowser::SetMuted(bool muted) {
   muted_ = muted;
   if (view_) webkit_web_view_set_is_muted(view_, muted);
+}
+
+void WebKitBrowser::Print() { RunPrintDialog(&EnsureView()); }
+
+void WebKitBrowser::ShowSourceOf(WebBrowser& page) {
+  auto& of = dynamic_cast<WebKitBrowser&>(page);
+  const Glib::ustring title = of.LocationName().empty() ? of.LocationURL() : of.LocationName();
+  ShowSource(&EnsureView(), of.load_->Document(), "Kaynak: " + title.raw(), of.LocationURL().raw());
 }
 
 std::unique_ptr<Document> WebKitBrowser::GetDocument() {

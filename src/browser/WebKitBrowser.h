@@ -44,6 +44,8 @@ class WebKitBrowser : public WebBrowser {
   void EndFind() override;
   bool EditingText() const override;
   void SetMuted(bool muted) override;
+  void Print() override;
+  void ShowSourceOf(WebBrowser& page) override;
   void ConfineTo(const Glib::ustring& address) override;
   void Unconfine() override;
   Glib::ustring Confinement() const override { return confinement_.Address(); }

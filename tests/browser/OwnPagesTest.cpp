@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -385,7 +386,7 @@ TEST(ContextMenu, EngineItemsSpeakTurkishAndKeepTheirActions) {
   webkit_context_menu_append(methods, webkit_context_menu_item_new_from_stock_action(WEBKIT_CONTEXT_MENU_ACTION_UNICODE));
   webkit_context_menu_insert(menu, webkit_context_menu_item_new_with_submenu("Input Methods", methods), 0);
 
-  browser::TranslateContextMenu(menu);
+  browser::TranslateContextMenu(menu, /*page_loading=*/true);
 
   GList* translated = webkit_context_menu_get_items(menu);
   ASSERT_EQ(g_list_length(translated), items.size() + 2);  // the submenu first, our own item last
@@ -406,6 +407,50 @@ TEST(ContextMenu, EngineItemsSpeakTurkishAndKeepTheirActions) {
   EXPECT_EQ(label(WEBKIT_CONTEXT_MENU_ITEM(g_list_last(translated)->data)), "Bizim");
   G_GNUC_END_IGNORE_DEPRECATIONS
   g_object_unref(menu);
+}
+
+// The engine's items that come without a stock action, known by their English
+// labels; Stop, which only a page that loads offers; the program's own items.
+TEST(ContextMenu, EngineItemsWithoutATurkishLabelAndAStopThatCannotStopAreLeftOut) {
+  struct Row {
+    const char* label;
+    bool page_loading;
+    const char* shown;  // null: left out
+  };
+  const Row rows[] = {
+      {"Copy Link with Highlight", false, nullptr},
+      {"LRM _Left-to-right mark", false, "LRM _Soldan sağa işareti"},
+      {"ZWNJ Zero width _non-joiner", false, "ZWNJ Sıfır genişlikte _ayırıcı"},
+      {"Bizim", false, "Bizim"},
+      {"Durdur", true, "Durdur"},
+      {"Durdur", false, nullptr},
+  };
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.label) + (row.page_loading ? " while loading" : ""));
+    WebKitContextMenu* menu = webkit_context_menu_new();
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(WEBKIT_CONTEXT_MENU_ACTION_RELOAD));
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
+    if (std::string(row.label) == "Durdur") {
+      webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(WEBKIT_CONTEXT_MENU_ACTION_STOP));
+    } else {
+      GSimpleAction* action = g_simple_action_new("engine", nullptr);
+      webkit_context_menu_append(menu, webkit_context_menu_item_new_from_gaction(G_ACTION(action), row.label, nullptr));
+      g_object_unref(action);
+    }
+    browser::TranslateContextMenu(menu, row.page_loading);
+    std::vector<std::string> labels;
+    for (GList* i = webkit_context_menu_get_items(menu); i; i = i->next)
+      if (GtkAction* action = webkit_context_menu_item_get_action(WEBKIT_CONTEXT_MENU_ITEM(i->data)))
+        labels.push_back(gtk_action_get_label(action));
+    std::vector<std::string> expected{"Yenile"};
+    if (row.shown) expected.push_back(row.shown);
+    EXPECT_EQ(labels, expected);
+    // A left-out last item takes its separator with it.
+    EXPECT_EQ(g_list_length(webkit_context_menu_get_items(menu)), row.shown ? 3u : 1u);
+    g_object_unref(menu);
+  }
+  G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
 // The labels of a menu's items, in order, separators left out.
@@ -437,7 +482,7 @@ void RightClick(GtkWidget* view, int x, int y) {
 
 TEST_F(OwnPagesTest, ARightClickOnALinkInARealPageOffersTurkishCommands) {
   server.Page("/", "<html><body style=\"margin:0\"><a href=\"/b\" style=\"display:block;height:200px\">Bağlantı</a>"
-                   "</body></html>");
+                   "<p id=\"p\" style=\"margin:0;font-size:30px\">Seçilen metin</p></body></html>");
   control.Navigate(server.Url("/"));
   ASSERT_TRUE(WaitUntilLoaded(control, server.Url("/")));
   // Runs after the control's own handler, sees the menu as it would be shown and shows nothing.
@@ -453,19 +498,98 @@ TEST_F(OwnPagesTest, ARightClickOnALinkInARealPageOffersTurkishCommands) {
     const char* over;
     int y;
     std::vector<std::string> labels;
+    const char* before = "";
   };
   const Row rows[] = {
       {.over = "a link", .y = 40, .labels = {"Bağlantıyı Aç", "Yeni Pencerede Aç", "Bağlantıyı İndir", "Bağlantı Adresini Kopyala"}},
-      {.over = "the page", .y = 400, .labels = {"Geri", "İleri", "Durdur", "Yenile"}},
+      // The page has finished loading: there is nothing to stop.
+      {.over = "the page", .y = 400, .labels = {"Geri", "İleri", "Yenile"}},
+      // The engine's English item for a link to the selection is left out.
+      {.over = "selected text",
+       .y = 215,
+       .labels = {"Kopyala"},
+       .before = "getSelection().selectAllChildren(document.getElementById('p'));"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.over);
+    webkit_web_view_evaluate_javascript(control.View(), row.before, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
     labels.clear();
     ASSERT_TRUE(SpinUntil([&] {
       if (labels.empty()) RightClick(GTK_WIDGET(control.View()), 40, row.y);
       return !labels.empty();
     }));
     EXPECT_EQ(labels, row.labels);
+  }
+  g_signal_handler_disconnect(control.View(), seen);
+}
+
+// Spelling marks are only in the pixels: the red of the underline the engine
+// draws under a word it takes for misspelt.
+int RedPixels(WebKitWebView* view) {
+  cairo_surface_t* shot = nullptr;
+  webkit_web_view_get_snapshot(
+      view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+      +[](GObject* v, GAsyncResult* result, gpointer out) {
+        *static_cast<cairo_surface_t**>(out) = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(v), result, nullptr);
+      },
+      &shot);
+  if (!SpinUntil([&] { return shot != nullptr; })) return -1;
+  cairo_surface_flush(shot);
+  const unsigned char* data = cairo_image_surface_get_data(shot);
+  const int stride = cairo_image_surface_get_stride(shot);
+  int red = 0;
+  for (int y = 0; y < cairo_image_surface_get_height(shot); ++y)
+    for (int x = 0; x < cairo_image_surface_get_width(shot); ++x) {
+      const unsigned char* p = data + y * stride + x * 4;  // B, G, R, A
+      if (p[2] > 160 && p[1] < 110 && p[0] < 110) ++red;
+    }
+  cairo_surface_destroy(shot);
+  return red;
+}
+
+// A word typed into a text area, and the menu a right click on it brings.
+TEST_F(OwnPagesTest, AMisspeltTurkishWordInAFieldIsMarkedAndTheMenuOffersTurkishWords) {
+  server.Page("/", "<html><head><meta charset=\"utf-8\"></head><body style=\"margin:0\">"
+                   "<textarea id=\"t\" style=\"width:600px;height:100px;font-size:30px;margin:0;padding:0;border:0\">"
+                   "</textarea></body></html>");
+  control.Navigate(server.Url("/"));
+  ASSERT_TRUE(WaitUntilLoaded(control, server.Url("/")));
+  std::vector<std::string> labels;
+  const gulong seen = g_signal_connect(
+      control.View(), "context-menu",
+      G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer out) {
+        *static_cast<std::vector<std::string>*>(out) = Labels(menu);
+        return TRUE;
+      }),
+      &labels);
+  struct Row {
+    const char* typed;
+    bool marked;
+  };
+  const Row rows[] = {{"merhba", true}, {"merhaba", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed);
+    // The engine checks a word once the caret has left it: a space after it.
+    const std::string type = std::string("var t = document.getElementById('t'); t.value = ''; t.focus();"
+                                         "document.execCommand('insertText', false, '") + row.typed + " ');";
+    webkit_web_view_evaluate_javascript(control.View(), type.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (row.marked) {
+      EXPECT_TRUE(SpinUntil([&] { return RedPixels(control.View()) > 20; }, 10s)) << RedPixels(control.View());
+    }
+    labels.clear();
+    ASSERT_TRUE(SpinUntil([&] {
+      if (labels.empty()) RightClick(GTK_WIDGET(control.View()), 30, 20);
+      return !labels.empty();
+    }));
+    if (row.marked) {
+      ASSERT_GE(labels.size(), 3u);
+      EXPECT_EQ(labels[0], "merhaba") << "the dictionary's first guess";
+      EXPECT_NE(std::find(labels.begin(), labels.end(), "Yazımı Yok Say"), labels.end());
+      EXPECT_NE(std::find(labels.begin(), labels.end(), "Yazımı Öğren"), labels.end());
+    } else {
+      EXPECT_EQ(std::find(labels.begin(), labels.end(), "Yazımı Yok Say"), labels.end());
+      EXPECT_EQ(RedPixels(control.View()), 0);
+    }
   }
   g_signal_handler_disconnect(control.View(), seen);
 }
