@@ -119,6 +119,8 @@ void TForm1::Layout() {
   Client().pack_start(Panel2, true, true);
   Client().pack_start(FindBar1, false, false);
   Client().pack_end(StatusBar1, false, false);
+  Client().pack_end(DownloadBar1, false, false);
+  if (browser::DownloadList* downloads = context_.browsers.Downloads()) DownloadBar1.Watch(*downloads);
   Client().set_focus_chain({&Panel2, &Panel1});
   Client().show_all();
 }

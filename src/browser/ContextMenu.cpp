@@ -118,7 +118,65 @@ WebKitContextMenuItem* Translated(WebKitContextMenuItem* item) {
   return twin;
 }
 
+// The address a download item of the engine's would fetch; null for other items.
+const char* DownloadTarget(WebKitContextMenuAction action, WebKitHitTestResult* hit) {
+  switch (action) {
+    case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_LINK_TO_DISK: return webkit_hit_test_result_get_link_uri(hit);
+    case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK: return webkit_hit_test_result_get_image_uri(hit);
+    case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_VIDEO_TO_DISK:
+    case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_AUDIO_TO_DISK: return webkit_hit_test_result_get_media_uri(hit);
+    default: return nullptr;
+  }
+}
+
+bool IsDownload(WebKitContextMenuAction action) {
+  return action == WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_LINK_TO_DISK ||
+         action == WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK ||
+         action == WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_VIDEO_TO_DISK ||
+         action == WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_AUDIO_TO_DISK;
+}
+
+constexpr const char* kAddressKey = "ombrivo-address";
+
+void OnDownloadActivated(GSimpleAction* action, GVariant*, gpointer view) {
+  const auto* address = static_cast<const char*>(g_object_get_data(G_OBJECT(action), kAddressKey));
+  g_object_unref(webkit_web_view_download_uri(WEBKIT_WEB_VIEW(view), address));
+}
+
+// An item that downloads `address` in `view`; it does nothing once the view has gone.
+WebKitContextMenuItem* DownloadItem(WebKitWebView* view, const std::string& address, const char* label, int n) {
+  // The menu keeps its items' actions by name.
+  const std::string name = "ombrivo-download-" + std::to_string(n);
+  GSimpleAction* action = g_simple_action_new(name.c_str(), nullptr);
+  g_object_set_data_full(G_OBJECT(action), kAddressKey, g_strdup(address.c_str()), g_free);
+  g_signal_connect_object(action, "activate", G_CALLBACK(&OnDownloadActivated), view, GConnectFlags(0));
+  WebKitContextMenuItem* item = webkit_context_menu_item_new_from_gaction(G_ACTION(action), label, nullptr);
+  g_object_unref(action);
+  return item;
+}
+
 }  // namespace
+
+void DownloadThrough(WebKitContextMenu* menu, WebKitWebView* view, WebKitHitTestResult* hit,
+                     const std::function<std::string(const char*)>& through) {
+  GList* items = g_list_copy(webkit_context_menu_get_items(menu));
+  int position = 0, made = 0;
+  for (GList* i = items; i; i = i->next) {
+    auto* item = WEBKIT_CONTEXT_MENU_ITEM(i->data);
+    if (WebKitContextMenu* submenu = webkit_context_menu_item_get_submenu(item))
+      DownloadThrough(submenu, view, hit, through);
+    const WebKitContextMenuAction action = webkit_context_menu_item_get_stock_action(item);
+    if (!IsDownload(action)) {
+      ++position;
+      continue;
+    }
+    const std::string address = through(DownloadTarget(action, hit));
+    webkit_context_menu_remove(menu, item);
+    if (address.empty()) continue;
+    webkit_context_menu_insert(menu, DownloadItem(view, address, TurkishLabel(action), made++), position++);
+  }
+  g_list_free(items);
+}
 
 void TranslateContextMenu(WebKitContextMenu* menu, bool page_loading) {
   GList* items = g_list_copy(webkit_context_menu_get_items(menu));

@@ -15,6 +15,7 @@ Session::Session(bool sandbox) {
   settings_.reset(webkit_settings_new());
   // Pages open their windows from script, not only from a click.
   webkit_settings_set_javascript_can_open_windows_automatically(settings_.get(), TRUE);
+  KeepServiceWorkersOff(settings_.get());
   // Sites answer in Turkish whatever the desktop's language.
   const char* const languages[] = {"tr-TR", "tr", nullptr};
   webkit_web_context_set_preferred_languages(context_.get(), languages);

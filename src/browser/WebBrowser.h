@@ -121,11 +121,15 @@ class WebBrowser {
   virtual void ShareFirstLoad(std::shared_ptr<FirstLoadGate> gate) = 0;
 };
 
+class DownloadList;
+
 // Makes the controls of the windows: the real engine in the program, the test double in tests.
 class BrowserFactory {
  public:
   virtual ~BrowserFactory() = default;
   virtual std::unique_ptr<WebBrowser> Create() = 0;
+  // The files arriving in the controls' pages; null where none can arrive.
+  virtual DownloadList* Downloads() { return nullptr; }
 };
 
 // The zoom one step in or out (direction +1 or -1) from `level`, along the

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "browser/ContextMenu.h"
+#include "browser/Downloads.h"
 #include "browser/ErrorPages.h"
 #include "browser/PageAccess.h"
 #include "browser/PageLoad.h"
@@ -173,8 +174,11 @@ void WebKitBrowser::ShowOwnPage(const std::string& html, const std::string& uri)
   webkit_web_view_load_alternate_html(&EnsureView(), html.c_str(), uri.c_str(), kOwnPagesBase);
 }
 
-int WebKitBrowser::OnContextMenu(WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*) {
+int WebKitBrowser::OnContextMenu(WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit) {
   TranslateContextMenu(menu, webkit_web_view_is_loading(view_));
+  // A confined page's files come through its proxy, as its pages do.
+  if (!confinement_.Address().empty())
+    DownloadThrough(menu, view_, hit, [this](const char* uri) { return confinement_.Through(uri); });
   return FALSE;
 }
 
@@ -222,6 +226,8 @@ GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction* action) {
 }
 
 int WebKitBrowser::OnDecidePolicy(WebKitPolicyDecision* decision, int decision_type) {
+  if (decision_type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+    return OnResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
   if (decision_type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
       decision_type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     return FALSE;
@@ -238,6 +244,18 @@ int WebKitBrowser::OnDecidePolicy(WebKitPolicyDecision* decision, int decision_t
   load_->NavigationDecided();
   if (webkit_navigation_action_is_user_gesture(action)) UserStartsLoad();
   return FALSE;  // decided as the engine would
+}
+
+int WebKitBrowser::OnResponse(WebKitResponsePolicyDecision* decision) {
+  // What the engine shows, and an attachment, it handles itself.
+  if (webkit_response_policy_decision_is_mime_type_supported(decision)) return FALSE;
+  // An answer without a body has nothing to keep.
+  const guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(decision));
+  if (status == SOUP_STATUS_NO_CONTENT || status == SOUP_STATUS_RESET_CONTENT || status == SOUP_STATUS_NOT_MODIFIED)
+    return FALSE;
+  // Left to the engine, a file it cannot show is dropped without a word.
+  webkit_policy_decision_download(WEBKIT_POLICY_DECISION(decision));
+  return TRUE;
 }
 
 void WebKitBrowser::ConfineTo(const Glib::ustring& address) { confinement_.Apply(&EnsureView(), address); }
@@ -415,6 +433,8 @@ std::unique_ptr<Document> WebKitBrowser::GetDocument() {
   if (!load_->Document() && !load_->LastLoadFailed()) return nullptr;
   return std::make_unique<WebKitDocument>(load_, load_->Document());
 }
+
+DownloadList* WebKitBrowserFactory::Downloads() { return &session_.Downloads(); }
 
 std::unique_ptr<WebBrowser> WebKitBrowserFactory::Create() { return std::make_unique<WebKitBrowser>(session_); }
 

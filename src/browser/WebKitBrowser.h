@@ -89,6 +89,8 @@ class WebKitBrowser : public WebBrowser {
   // `errors` is a GTlsCertificateFlags.
   int OnLoadFailedWithTlsErrors(const char* uri, GTlsCertificate* certificate, unsigned errors);
   int OnContextMenu(WebKitContextMenu* menu, GdkEvent* event, WebKitHitTestResult* hit);
+  // A response of a load: one the engine cannot show becomes a download.
+  int OnResponse(WebKitResponsePolicyDecision* decision);
   void OnProgressChanged(GParamSpec* property);
   // Shows a page of ours at `uri`, a load the engine commits like any other.
   // Like a failed load's page it is no document of a site's: it is never saved.
@@ -126,6 +128,7 @@ class WebKitBrowserFactory : public BrowserFactory {
  public:
   explicit WebKitBrowserFactory(Session& session) : session_(session) {}
   std::unique_ptr<WebBrowser> Create() override;
+  DownloadList* Downloads() override;
 
  private:
   Session& session_;

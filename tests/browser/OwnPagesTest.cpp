@@ -603,6 +603,39 @@ TEST(DownloadNames, ANameFromTheServerIsOnePlainComponent) {
   for (const auto& [suggested, kept] : rows) EXPECT_EQ(browser::Downloads::PlainName(suggested), kept) << suggested;
 }
 
+std::string Repeat(const std::string& part, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += part;
+  return text;
+}
+
+TEST(DownloadNames, ALongNameFitsItsRoomWithItsExtensionAndWholeCharacters) {
+  const struct {
+    std::string name;
+    std::size_t limit;
+    std::string fitted;
+  } rows[] = {
+      {"rapor.zip", 20, "rapor.zip"},
+      {"rapor.zip", 9, "rapor.zip"},
+      {Repeat("a", 300) + ".zip", 248, Repeat("a", 244) + ".zip"},
+      {Repeat("ğ", 140) + ".pdf", 248, Repeat("ğ", 122) + ".pdf"},
+      // Two bytes a character and an odd room: the last one does not fit whole.
+      {Repeat("ğ", 140), 9, Repeat("ğ", 4)},
+      {"€€€€.txt", 10, "€€.txt"},
+      {"€€€€.txt", 9, "€.txt"},
+      {Repeat("a", 20) + ".tar.gz", 10, "aaaaaaa.gz"},
+      // An extension longer than half the room is cut with the rest.
+      {"a." + Repeat("b", 30), 10, "a." + Repeat("b", 8)},
+      {Repeat("x", 30), 5, "xxxxx"},
+  };
+  for (const auto& row : rows) {
+    const std::string fitted = browser::Downloads::FitName(row.name, row.limit);
+    EXPECT_EQ(fitted, row.fitted) << row.name << " in " << row.limit;
+    EXPECT_LE(fitted.size(), row.limit) << row.name;
+    EXPECT_TRUE(g_utf8_validate(fitted.c_str(), -1, nullptr)) << row.name;
+  }
+}
+
 class DownloadTest : public OwnPagesTest {
  protected:
   DownloadTest() {
@@ -691,6 +724,34 @@ TEST_F(DownloadTest, ANameWithAPathStaysInTheFolder) {
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_TRUE(g_str_has_suffix(kept[0].c_str(), "kacak.zip")) << kept[0];
   EXPECT_EQ(Files(root.Path()), std::vector<std::string>{"indirilenler"});
+}
+
+// More bytes than a name of the file system may have: kept, shortened, after the question names it.
+TEST_F(DownloadTest, ALongNameIsShortenedBeforeTheQuestionAndTheFileKept) {
+  for (const std::string& long_name : {Repeat("u", 300) + ".zip", Repeat("ğ", 140) + ".zip"}) {
+    std::filesystem::remove_all(folder);
+    g_mkdir(folder.c_str(), 0755);
+    recorders.dialogs.clear();
+    disposition_name = long_name;
+    recorders.answers.push_back(fw::MsgResult::Yes);
+    control.Navigate(server.Url("/uzun.zip"));
+    ASSERT_TRUE(SpinUntil([&] { return recorders.dialogs.size() == 2; }, 15s));
+    EXPECT_NE(recorders.dialogs[1].text.raw().find("indirildi"), std::string::npos) << recorders.dialogs[1].text;
+    const auto kept = Files(folder);
+    ASSERT_EQ(kept.size(), 1u) << long_name;
+    EXPECT_TRUE(g_str_has_suffix(kept[0].c_str(), ".zip")) << kept[0];
+    EXPECT_LT(kept[0].size(), long_name.size());
+    EXPECT_TRUE(g_str_has_prefix(long_name.c_str(), kept[0].substr(0, kept[0].size() - 4).c_str())) << kept[0];
+    EXPECT_TRUE(g_utf8_validate(kept[0].c_str(), -1, nullptr));
+    // The question named the file as it is kept.
+    EXPECT_NE(recorders.dialogs[0].text.raw().find("“" + kept[0] + "”"), std::string::npos);
+    EXPECT_EQ(Read(kept[0]), "ZIP:/uzun.zip");
+    // Room is left for a second copy beside it.
+    recorders.answers.push_back(fw::MsgResult::Yes);
+    control.Navigate(server.Url("/uzun.zip"));
+    ASSERT_TRUE(SpinUntil([&] { return recorders.dialogs.size() == 4; }, 15s));
+    EXPECT_EQ(Files(folder).size(), 2u) << recorders.dialogs[3].text;
+  }
 }
 
 TEST_F(DownloadTest, ABrokenTransferLeavesNoPartialFile) {
