@@ -105,6 +105,11 @@ bool LeftOut(WebKitContextMenuItem* item, bool page_loading) {
 
 // The Turkish twin of `item`, or null when the item keeps its label.
 WebKitContextMenuItem* Translated(WebKitContextMenuItem* item) {
+  // An engine item without a stock action: its own action under a Turkish label.
+  if (const EngineLabel* known = EngineItem(item)) {
+    GAction* action = webkit_context_menu_item_get_gaction(item);
+    return action ? webkit_context_menu_item_new_from_gaction(action, known->turkish, nullptr) : nullptr;
+  }
   const char* label = TurkishLabel(webkit_context_menu_item_get_stock_action(item));
   if (!label) return nullptr;
   WebKitContextMenu* submenu = webkit_context_menu_item_get_submenu(item);
@@ -186,12 +191,6 @@ void TranslateContextMenu(WebKitContextMenu* menu, bool page_loading) {
     if (LeftOut(item, page_loading)) {
       webkit_context_menu_remove(menu, item);
       continue;
-    }
-    if (const EngineLabel* known = EngineItem(item)) {
-      // The item's own action stays: only its label changes.
-      G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-      gtk_action_set_label(webkit_context_menu_item_get_action(item), known->turkish);
-      G_GNUC_END_IGNORE_DEPRECATIONS
     }
     if (WebKitContextMenu* submenu = webkit_context_menu_item_get_submenu(item))
       TranslateContextMenu(submenu, page_loading);

@@ -19,6 +19,7 @@ typedef struct _WebKitContextMenu WebKitContextMenu;
 typedef struct _WebKitHitTestResult WebKitHitTestResult;
 typedef struct _WebKitScriptDialog WebKitScriptDialog;
 typedef struct _WebKitBackForwardListItem WebKitBackForwardListItem;
+typedef struct _WebKitURIRequest WebKitURIRequest;
 typedef struct _GTlsCertificate GTlsCertificate;
 
 namespace browser {

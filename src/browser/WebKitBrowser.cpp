@@ -41,12 +41,19 @@ struct ViewSignal<Method> {
   }
 };
 
+bool AsksForNewWindow(WebKitNavigationAction* action) {
+  if (webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) return false;
+  return webkit_navigation_action_get_mouse_button(action) == GDK_BUTTON_MIDDLE ||
+         (webkit_navigation_action_get_modifiers(action) & (GDK_CONTROL_MASK | GDK_SHIFT_MASK)) != 0;
+}
+
 }  // namespace
 
 WebKitBrowser::WebKitBrowser(Session& session)
     : session_(session), box_(Gtk::ORIENTATION_VERTICAL), load_(std::make_shared<PageLoad>()) {
   box_.set_hexpand(true);
   box_.set_vexpand(true);
+  box_.pack_start(hint_.Area(), true, true);
 }
 
 WebKitBrowser::~WebKitBrowser() {
@@ -65,7 +72,7 @@ WebKitWebView& WebKitBrowser::EnsureView() {
 
 void WebKitBrowser::Adopt(WebKitWebView* view) {
   view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(view));
-  gtk_box_pack_start(box_.gobj(), GTK_WIDGET(view_), TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(hint_.Area().gobj()), GTK_WIDGET(view_));
   gtk_widget_show(GTK_WIDGET(view_));
   MakePageReachable(view_);
   ConnectViewSignals();
@@ -85,6 +92,9 @@ void WebKitBrowser::ConnectViewSignals() {
   g_signal_connect(view_, "load-failed-with-tls-errors",
                    G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadFailedWithTlsErrors>::Handle), this);
   g_signal_connect(view_, "context-menu", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnContextMenu>::Handle), this);
+  g_signal_connect(view_, "mouse-target-changed",
+                   G_CALLBACK(&ViewSignal<&WebKitBrowser::OnMouseTargetChanged>::Handle), this);
+  g_signal_connect(view_, "leave-notify-event", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnPointerLeft>::Handle), this);
   g_signal_connect(view_, "notify::estimated-load-progress",
                    G_CALLBACK(&ViewSignal<&WebKitBrowser::OnProgressChanged>::Handle), this);
   g_signal_connect(view_, "notify::is-loading", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadingChanged>::Handle), this);
@@ -184,6 +194,11 @@ GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction* action) {
   const bool asked_by_user = webkit_navigation_action_is_user_gesture(action);
   // Refused without a word, as a browser's popup blocker does.
   if (!asked_by_user && !popups_->Take()) return nullptr;
+  WebKitBrowser* into = OpenWindow(asked_by_user);
+  return into ? GTK_WIDGET(into->view_) : nullptr;
+}
+
+WebKitBrowser* WebKitBrowser::OpenWindow(bool asked_by_user) {
   WebBrowser* target = nullptr;
   bool cancel = false;
   if (OnNewWindow2) OnNewWindow2(target, cancel);
@@ -198,7 +213,24 @@ GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction* action) {
   if (!confinement_.Address().empty()) into->ConfineTo(confinement_.Address());
   if (!asked_by_user) into->popups_ = popups_;
   into->opened_by_engine_ = true;
-  return GTK_WIDGET(into->view_);
+  return into;
+}
+
+void WebKitBrowser::OpenLinkInNewWindow(WebKitURIRequest* request) {
+  WebKitBrowser* into = OpenWindow(/*asked_by_user=*/true);
+  if (!into) return;
+  // Kept for a second try should the page process have to start again.
+  std::shared_ptr<WebKitURIRequest> link(WEBKIT_URI_REQUEST(g_object_ref(request)), GObjectUnref());
+  into->Command([into, link] { webkit_web_view_load_request(into->view_, link.get()); });
+}
+
+void WebKitBrowser::OnMouseTargetChanged(WebKitHitTestResult* hit, unsigned) {
+  hint_.Show(webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit) : "");
+}
+
+int WebKitBrowser::OnPointerLeft(GdkEventCrossing*) {
+  hint_.Show("");
+  return FALSE;
 }
 
 int WebKitBrowser::OnDecidePolicy(WebKitPolicyDecision* decision, int decision_type) {
@@ -217,6 +249,13 @@ int WebKitBrowser::OnDecidePolicy(WebKitPolicyDecision* decision, int decision_t
     return TRUE;
   }
   if (decision_type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  // The middle button, or Ctrl or Shift held, asks for the link in a window of
+  // its own, where the control has new windows to give.
+  if (OnNewWindow2 && AsksForNewWindow(action)) {
+    webkit_policy_decision_ignore(decision);
+    OpenLinkInNewWindow(webkit_navigation_action_get_request(action));
+    return TRUE;
+  }
   load_->NavigationDecided();
   if (webkit_navigation_action_is_user_gesture(action)) UserStartsLoad();
   return FALSE;  // decided as the engine would

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "browser/GObject.h"
+#include "browser/LinkHint.h"
 #include "browser/LoadStart.h"
 #include "browser/PopupLimit.h"
 #include "browser/Session.h"
@@ -52,6 +53,8 @@ class WebKitBrowser : public WebBrowser {
 
   // The engine's view; null until the first operation or a page's request for a window brings it into being.
   WebKitWebView* View() const { return view_; }
+  // The address of the link under the pointer, over the page.
+  const LinkHint& Hint() const { return hint_; }
 
  private:
   WebKitWebView& EnsureView();
@@ -66,6 +69,14 @@ class WebKitBrowser : public WebBrowser {
   const char* PageUri() const;
 
   GtkWidget* OnCreate(WebKitNavigationAction* action);
+  // A new window of the program's own for this page, asked for by the user or
+  // by the page; null when none is given. Its view shares this page's process.
+  WebKitBrowser* OpenWindow(bool asked_by_user);
+  // A link the user asked to see in a new window loads in one.
+  void OpenLinkInNewWindow(WebKitURIRequest* request);
+  // `modifiers` is a GdkModifierType.
+  void OnMouseTargetChanged(WebKitHitTestResult* hit, unsigned modifiers);
+  int OnPointerLeft(GdkEventCrossing* event);
   void UserStartsLoad();
   // Every command the user gives: acts within a second, whatever the page does.
   void Command(const std::function<void()>& act);
@@ -95,6 +106,8 @@ class WebKitBrowser : public WebBrowser {
 
   Session& session_;
   Gtk::Box box_;
+  // Holds the view, with the hovered link's address over its corner.
+  LinkHint hint_;
   // Owned: the reference taken in Adopt is dropped in the destructor.
   WebKitWebView* view_ = nullptr;
   // The page on show and how its loads went. The engine's own main resource

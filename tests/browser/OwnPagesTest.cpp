@@ -565,6 +565,52 @@ TEST_F(OwnPagesTest, AMisspeltTurkishWordInAFieldIsMarkedAndTheMenuOffersTurkish
   g_signal_handler_disconnect(control.View(), seen);
 }
 
+// The labels of the menu items of a shown menu, and of its submenus after
+// them, as GTK shows them.
+void ShownLabels(GtkMenuShell* menu, std::vector<std::string>& labels) {
+  GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+  for (GList* i = children; i; i = i->next) {
+    if (!GTK_IS_MENU_ITEM(i->data) || GTK_IS_SEPARATOR_MENU_ITEM(i->data)) continue;
+    if (const char* label = gtk_menu_item_get_label(GTK_MENU_ITEM(i->data))) labels.push_back(label);
+    if (GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(i->data)))
+      ShownLabels(GTK_MENU_SHELL(submenu), labels);
+  }
+  g_list_free(children);
+}
+
+GtkMenu* ShownMenu() {
+  GtkMenu* shown = nullptr;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* i = toplevels; i; i = i->next) {
+    GtkWidget* child = GTK_IS_BIN(i->data) ? gtk_bin_get_child(GTK_BIN(i->data)) : nullptr;
+    if (child && GTK_IS_MENU(child) && gtk_widget_get_visible(GTK_WIDGET(i->data))) shown = GTK_MENU(child);
+  }
+  g_list_free(toplevels);
+  return shown;
+}
+
+// The menu of a text field as it is shown, submenus too: every label Turkish,
+// the engine's English ones included.
+TEST_F(OwnPagesTest, TheMenuOfAFieldAsShownHasNoEnglishLabel) {
+  server.Page("/", "<html><body style=\"margin:0\"><textarea style=\"width:400px;height:100px\"></textarea></body></html>");
+  control.Navigate(server.Url("/"));
+  ASSERT_TRUE(WaitUntilLoaded(control, server.Url("/")));
+  ASSERT_TRUE(SpinUntil([&] {
+    if (!ShownMenu()) RightClick(GTK_WIDGET(control.View()), 30, 20);
+    return ShownMenu() != nullptr;
+  }));
+  GtkMenu* menu = ShownMenu();
+  std::vector<std::string> labels;
+  ShownLabels(GTK_MENU_SHELL(menu), labels);
+  gtk_menu_popdown(menu);
+  ASSERT_FALSE(labels.empty());
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "Yapıştır"), labels.end());
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "LRM _Soldan sağa işareti"), labels.end());
+  for (const std::string& label : labels)
+    for (const char* english : {"mark", "embedding", "override", "formatting", "space", "joiner", "Link", "Paste"})
+      EXPECT_EQ(label.find(english), std::string::npos) << label;
+}
+
 TEST(DownloadNames, ANameFromTheServerIsOnePlainComponent) {
   const std::pair<const char*, const char*> rows[] = {
       {"rapor.zip", "rapor.zip"},     {"../rapor.zip", "_rapor.zip"}, {"a/b\\c.tar.gz", "a_b_c.tar.gz"},
