@@ -7,6 +7,7 @@
 
 #include "EngineProgram.h"
 #include "FrameworkTest.h"
+#include "WindowManager.h"
 #include "app/Unit3.h"
 #include "framework/Application.h"
 
@@ -235,6 +236,29 @@ TEST_F(EngineShortcutsTest, EscapeInAPopupsFieldStaysWithTheFieldAndElsewhereClo
   }
 }
 
+// A page's own full screen, asked for from a click as a video player does:
+// the window fills the screen, and Escape in the page ends it.
+TEST_F(EngineShortcutsTest, APagesOwnFullScreenFillsTheWindowAndEscapeEndsIt) {
+  testing_support::FullScreenAnswerer window_manager;
+  site.Page("/video", "<html><head><meta charset=\"utf-8\"><title>Video</title></head><body style=\"margin:0\">"
+                      "<div id=\"v\" style=\"height:3000px;background:#234\" onclick=\"this.requestFullscreen()\"></div>"
+                      "<script>document.onfullscreenchange = function () {"
+                      "  document.title = document.fullscreenElement ? 'Tam ekran' : 'Pencerede'; };</script>"
+                      "</body></html>");
+  Open("/video", "Video");
+  fwtest::Click(*Glib::wrap(GTK_WIDGET(View(Tab1()))));
+  ASSERT_TRUE(testing_support::SpinUntil([&] { return Tab1().LocationName() == "Tam ekran"; }, 10s))
+      << Tab1().LocationName();
+  EXPECT_TRUE(testing_support::SpinUntil(
+      [&] { return testing_support::IsFullScreen(GTK_WIDGET(Form1().gobj())); }, 10s));
+  Press(GDK_KEY_Escape);
+  EXPECT_TRUE(testing_support::SpinUntil([&] { return Tab1().LocationName() == "Pencerede"; }, 10s))
+      << Tab1().LocationName();
+  EXPECT_TRUE(testing_support::SpinUntil(
+      [&] { return !testing_support::IsFullScreen(GTK_WIDGET(Form1().gobj())); }, 10s));
+  EXPECT_EQ(Tab1().LocationURL(), site.Url("/video"));
+}
+
 // The text of the page's first <pre>, once the script's answer is back.
 std::string PreText(WebKitWebView* view) {
   std::string text;
@@ -289,6 +313,13 @@ TEST_F(EngineShortcutsTest, CtrlUShowsTheBytesThatArrivedAsTextInAPopup) {
     EXPECT_EQ(shown.LocationURL(), "view-source:" + site.Url(c.path));
     EXPECT_EQ(PreText(View(shown)), c.source);
     EXPECT_EQ(site.Hits(c.path), hits) << "the source comes from the bytes the engine holds";
+    // YENİLE keeps it: there is nothing to fetch again.
+    popup.SpeedButton5.Click();
+    // A load asked for shows at once: the view would be loading now.
+    EXPECT_FALSE(webkit_web_view_is_loading(View(shown)));
+    EXPECT_TRUE(Answers(shown));
+    EXPECT_EQ(shown.LocationURL(), "view-source:" + site.Url(c.path));
+    EXPECT_EQ(PreText(View(shown)), c.source);
     popup.hide();
   }
 }
