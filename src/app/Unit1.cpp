@@ -183,8 +183,8 @@ void TForm1::BindEvents() {
   Keys().Add({"<Control>q"}, [this] { Close(); });
   // The engine scrolls with Page Up and Down whatever the modifiers: the
   // window takes them first.
-  Keys().Add({"<Control>Tab"}, [this] { PageControl1.SelectNextPage(+1); }, fw::Shortcuts::Order::BeforeFocus);
-  Keys().Add({"<Control><Shift>Tab"}, [this] { PageControl1.SelectNextPage(-1); }, fw::Shortcuts::Order::BeforeFocus);
+  Keys().Add({"<Control>Tab"}, [this] { PageControl1.SelectNextPage(+1); });
+  Keys().Add({"<Control><Shift>Tab"}, [this] { PageControl1.SelectNextPage(-1); });
   Keys().Add({"<Control>Page_Down"}, [this] { PageControl1.SelectNextPage(+1); }, fw::Shortcuts::Order::BeforeFocus);
   Keys().Add({"<Control>Page_Up"}, [this] { PageControl1.SelectNextPage(-1); }, fw::Shortcuts::Order::BeforeFocus);
   for (int tab = 1; tab <= 5; ++tab)

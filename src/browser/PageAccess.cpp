@@ -94,9 +94,11 @@ Mover CurrentMover() {
 gboolean OnFocus(GtkWidget* view, GtkDirectionType direction, gpointer) {
   if (direction != GTK_DIR_TAB_FORWARD && direction != GTK_DIR_TAB_BACKWARD) return FALSE;
   const Mover mover = CurrentMover();
-  if (!gtk_widget_has_focus(view) && mover == Mover::ControlKey) {
-    // Ctrl+Tab and the like show another tab: the focus goes to its tab,
-    // which is what a screen reader tells, not into its page.
+  if (mover == Mover::ControlKey) {
+    // Ctrl+Tab and the like show another tab. GTK's own Ctrl+Tab would move
+    // the focus out of the page to the bar first; the focus goes to the tab
+    // shown, which is what a screen reader tells, not into its page.
+    if (gtk_widget_has_focus(view)) return TRUE;
     g_signal_stop_emission_by_name(view, "focus");
     return FALSE;
   }
