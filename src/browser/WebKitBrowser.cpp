@@ -135,6 +135,8 @@ void WebKitBrowser::OnLoadChanged(int load_event) {
   if (load_event == WEBKIT_LOAD_FINISHED) start_.Ended();
   load_->Changed(view_, load_event);
   if (load_event != WEBKIT_LOAD_COMMITTED) return;
+  // The link under the pointer was the last page's.
+  hint_.Show("");
   dialogs_.PageLoaded();
   page_process_answers_ = true;
   // The engine refuses a port it holds unsafe without a failure: it commits
@@ -378,6 +380,8 @@ void WebKitBrowser::GoTo(WebKitBackForwardListItem* item) {
 void WebKitBrowser::Refresh() {
   // A page of the program's own is as it was; reloading it would ask the network for a reserved name.
   if (view_ && !webkit_web_view_is_loading(view_) && session_.Pages().PageAt(LocationURL())) return;
+  // So is a page's source: it is the bytes that arrived, and the engine has no page at its address.
+  if (view_ && !webkit_web_view_is_loading(view_) && g_str_has_prefix(LocationURL().c_str(), kSourceScheme)) return;
   UserStartsLoad();
   Command([this] { webkit_web_view_reload(view_); });
 }
