@@ -191,6 +191,17 @@ int WebKitBrowser::OnContextMenu(WebKitContextMenu* menu, GdkEvent*, WebKitHitTe
   // A confined page's files come through its proxy, as its pages do.
   if (!confinement_.Address().empty())
     DownloadThrough(menu, view_, hit, [this](const char* uri) { return confinement_.Through(uri); });
+  // The engine opens the menu's new window as if the page had asked for it;
+  // it is the user's, whatever the page's share.
+  for (GList* i = webkit_context_menu_get_items(menu); i; i = i->next) {
+    auto* item = WEBKIT_CONTEXT_MENU_ITEM(i->data);
+    if (webkit_context_menu_item_get_stock_action(item) != WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW) continue;
+    if (GAction* chosen = webkit_context_menu_item_get_gaction(item); G_IS_SIMPLE_ACTION(chosen))
+      g_signal_connect_swapped(chosen, "activate", G_CALLBACK(+[](WebKitBrowser* self) noexcept {
+                                 self->menu_window_chosen_ = true;
+                               }),
+                               this);
+  }
   return FALSE;
 }
 
@@ -217,7 +228,8 @@ GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction* action) {
   // The engine counts every window opened while a click's or a key's handler
   // runs as asked for by the user: the first is, the others are the page's.
   const bool asked_by_user =
-      webkit_navigation_action_is_user_gesture(action) && std::exchange(press_unspent_, false);
+      (webkit_navigation_action_is_user_gesture(action) && std::exchange(press_unspent_, false)) ||
+      std::exchange(menu_window_chosen_, false);
   // Refused without a word, as a browser's popup blocker does.
   if (!asked_by_user && !popups_->Take()) return nullptr;
   WebKitBrowser* into = OpenWindow(asked_by_user);

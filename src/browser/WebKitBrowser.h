@@ -122,6 +122,8 @@ class WebKitBrowser : public WebBrowser {
   // The user has pressed a button or a key in the page since the page last
   // opened a window of the user's asking: one press pays for one window.
   bool press_unspent_ = false;
+  // The user chose "Yeni Pencerede Aç" in the page's menu; its window is on its way.
+  bool menu_window_chosen_ = false;
   ScriptDialogs dialogs_;
   CommandWatch watch_;
   // A page committed since the page process last started.
