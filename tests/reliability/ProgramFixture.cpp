@@ -3,6 +3,9 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <gtkmm/container.h>
+#include <gtkmm/label.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -87,6 +90,13 @@ void ProgramFixture::ShowTab(int tab) {
 void ProgramFixture::Go(const std::string& url) {
   Form1().Edit1.SetText(url);
   Form1().BitBtn3.Click();
+}
+
+std::string NoticeOf(browser::WebBrowser& control) {
+  std::string text;
+  for (Gtk::Widget* child : dynamic_cast<Gtk::Container&>(control.Widget()).get_children())
+    if (auto* label = dynamic_cast<Gtk::Label*>(child); label && label->get_visible()) text = label->get_text();
+  return text;
 }
 
 }  // namespace reliability
