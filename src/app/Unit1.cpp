@@ -17,12 +17,13 @@ TForm1::TForm1(Context& context) : context_(context) {
   for (auto* browser : {&WebBrowser1, &WebBrowser2, &WebBrowser3, &WebBrowser4, &WebBrowser5})
     *browser = context_.browsers.Create();
   // The page the user waits for is tab 1's: the other tabs, not shown at
-  // start, load once it has committed.
+  // start, start their page processes and load once it has loaded. On two
+  // cores, four processes starting beside it made tab 1 take 1.7 times as long.
   auto first_load = std::make_shared<browser::FirstLoadGate>();
   for (int tab = 1; tab <= 5; ++tab) Browser(tab).ShareFirstLoad(first_load);
-  // The tabs load as soon as the window shows; their page processes take
-  // longer to start than the windows take to build, so they start now.
-  for (int tab = 1; tab <= 5; ++tab) Browser(tab).StartPageProcess();
+  // Tab 1 loads as soon as the window shows; its page process takes longer
+  // to start than the window takes to build, so it starts now.
+  WebBrowser1->StartPageProcess();
   Layout();
   BindEvents();
 }
@@ -72,7 +73,7 @@ void TForm1::Layout() {
   ComboBoxEx1.SetImages(&ImageList1);
   ComboBoxEx1.SetPrompt("Server Seçiniz!");
   ComboBoxEx1.set_sensitive(false);
-  fw::Describe(ComboBoxEx1, "Server", "Giz Dolaşmanız İçin Ülke Adresleri");
+  fw::Describe(ComboBoxEx1, "Sunucu", "Giz Dolaşmanız İçin Ülke Adresleri");
   fw::Describe(ComboBox1, "Geçmiş", "Ziyaret Edilen Web Siteleri");
 
   // The state holders stand in no panel: nothing shows them, and assistive
@@ -118,6 +119,8 @@ void TForm1::Layout() {
   Client().pack_start(Panel2, true, true);
   Client().pack_start(FindBar1, false, false);
   Client().pack_end(StatusBar1, false, false);
+  Client().pack_end(DownloadBar1, false, false);
+  if (browser::DownloadList* downloads = context_.browsers.Downloads()) DownloadBar1.Watch(*downloads);
   Client().set_focus_chain({&Panel2, &Panel1});
   Client().show_all();
 }
@@ -166,9 +169,11 @@ void TForm1::BindEvents() {
                           .forward = BitBtn2,
                           .refresh = BitBtn5,
                           .address = Edit1,
+                          .address_click = [this] { Edit1Click(); },
                           .page = [this]() -> browser::WebBrowser& { return Browser(ActiveTab()); },
                           .find = FindBar1,
-                          .escape = [this] { BitBtn4.clicked(); }});
+                          .escape = [this] { BitBtn4.clicked(); },
+                          .new_window = [this] { return TForm3::NewWindowFor(*this, context_); }});
   // The save options button takes no focus: Ctrl+S is the keyboard's way to
   // the save window, as to a desktop browser's saving; Ctrl+Q closes the
   // window as its close box does, for a desktop without a window manager's keys.

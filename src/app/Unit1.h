@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "app/DownloadBar.h"
 #include "app/FindBar.h"
 #include "app/Unit4.h"
 #include "app/Context.h"
@@ -51,6 +52,7 @@ class TForm1 : public fw::Form {
   fw::StringGrid StringGrid1{5, 3};            // tab state table, one column per tab
   FindBar FindBar1{[this]() -> browser::WebBrowser& { return Browser(ActiveTab()); }};
 
+  DownloadBar DownloadBar1;  // the files arriving, over the status bar
   fw::StatusBar StatusBar1{{{200, fw::Panel::Bevel::Raised}, {0, fw::Panel::Bevel::Lowered}}};
 
   fw::Timer Timer1{3000, true};  // caption timer

@@ -24,6 +24,11 @@ TForm3::TForm3(Context& context) : WebBrowser1(context.browsers.Create()), conte
   Panel1.Place(SpeedButton3, 744, 0, 73, 22);
   Panel1.Place(SpeedButton4, 824, 0, 73, 22);
   Panel1.set_size_request(-1, 25);
+  // The bar's buttons are the window's only way back and forward by keyboard:
+  // Tab reaches them, in the order they stand.
+  for (fw::SpeedButton* b : {&SpeedButton1, &SpeedButton2, &SpeedButton5, &SpeedButton3, &SpeedButton4})
+    b->SetTabStop(true);
+  Panel1.SetTabOrder({&SpeedButton1, &SpeedButton2, &SpeedButton5, &Edit1, &SpeedButton3, &SpeedButton4});
   // Right-to-left reading order for the bar; the places of its controls stay as they are.
   for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&SpeedButton1, &SpeedButton2, &SpeedButton5,
                                                             &Edit1, &SpeedButton3, &SpeedButton4})
@@ -59,9 +64,11 @@ TForm3::TForm3(Context& context) : WebBrowser1(context.browsers.Create()), conte
                           .forward = SpeedButton2,
                           .refresh = SpeedButton5,
                           .address = Edit1,
+                          .address_click = [this] { Edit1Click(); },
                           .page = [this]() -> browser::WebBrowser& { return *WebBrowser1; },
                           .find = FindBar1,
-                          .escape = [this] { Close(); }});
+                          .escape = [this] { Close(); },
+                          .new_window = [this] { return NewWindowFor(*this, context_); }});
   Keys().Add({"<Control>w"}, [this] { Close(); }, fw::Shortcuts::Order::BeforeFocus);
 }
 

@@ -35,19 +35,28 @@ class FakeBrowser : public WebBrowser {
   void FindPrevious() override;
   void EndFind() override;
   bool EditingText() const override { return editing_text; }
+  void Print() override;
+  // Shows `page`'s markup as this control's page, titled as the engine's is.
+  void ShowSourceOf(WebBrowser& page) override;
 
   void ConfineTo(const Glib::ustring& address) override;
   void Unconfine() override;
   Glib::ustring Confinement() const override { return confinement_; }
   void ShareFirstLoad(std::shared_ptr<FirstLoadGate> gate) override { start_.ShareGate(std::move(gate)); }
 
-  // What was asked, in order: "Navigate <url>", "GoBack", "Refresh",
+  // What was asked, in order: "Navigate <url>", "GoBack", "Refresh", "Print",
+  // "ShowSourceOf <url>",
   // "ConfineTo <address>", "Zoom 110%", "Find <text>", "FindNext", ...
   std::vector<std::string> log;
   // The loads that started, in order, each as the address the engine is given.
   std::vector<std::string> loads;
   // The page of the last load that started has committed.
   void Commit();
+  // The last load that started has ended: its page has loaded.
+  void Finish();
+  // How often the control was asked to start its page process ahead of a load.
+  int page_process_starts = 0;
+  void StartPageProcess() override { ++page_process_starts; }
   // Reads of LocationName and LocationURL, for tests of polling.
   mutable int property_reads = 0;
 

@@ -1,8 +1,10 @@
 #pragma once
-// The first page a run loads is the one the user waits for. While it has not
-// committed, the loads that other controls ask for wait, and they start in
-// the order they were asked once it has committed, has ended without a page,
-// or a bound has passed.
+// The first page a run loads is the one the user waits for. Until its load
+// has ended (its page has loaded, or the load ended without one), the loads
+// that other controls ask for wait, and they start in the order they were
+// asked once it has, or once a bound has passed. A commit is not enough: the
+// page still has its parts to fetch and lay out, and on a machine of few cores
+// the other loads would share them.
 #include <sigc++/connection.h>
 
 #include <chrono>
@@ -23,7 +25,7 @@ class FirstLoadGate {
   void Load(const void* control, std::function<void()> start);
   // The control's waiting load, if it has one, will not start.
   void Cancel(const void* control);
-  // The control's load has committed, or has ended without a page.
+  // The control's load has ended, with or without a page.
   void Settled(const void* control);
 
  private:

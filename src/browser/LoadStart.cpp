@@ -102,7 +102,6 @@ void LoadStart::DocumentDone() {
 
 void LoadStart::Committed() {
   if (state_ == State::Empty || state_ == State::Loading) state_ = State::Showing;
-  Ended();
 }
 
 void LoadStart::Ended() {

@@ -77,6 +77,14 @@ class WebBrowser {
   // Takes the marks off the page.
   virtual void EndFind() = 0;
 
+  // Opens the engine's print dialog for the page on show, over the window
+  // that holds the control; returns once the dialog is answered.
+  virtual void Print() = 0;
+  // Shows, as plain text, the markup that `page`'s document arrived with: the
+  // bytes the engine holds, not fetched again. The text comes once they are
+  // read; its title names the page.
+  virtual void ShowSourceOf(WebBrowser& page) = 0;
+
   // True while the page's caret is in one of its fields or other editable
   // text, where keys such as Escape are the field's.
   virtual bool EditingText() const = 0;
@@ -107,15 +115,19 @@ class WebBrowser {
   virtual void StartPageProcess() {}
 
   // The loads of the controls that share `gate` wait for the first of them
-  // to commit (FirstLoad.h). A waiting load reads as one just asked for.
+  // to load (FirstLoad.h). A waiting load reads as one just asked for.
   virtual void ShareFirstLoad(std::shared_ptr<FirstLoadGate> gate) = 0;
 };
+
+class DownloadList;
 
 // Makes the controls of the windows: the real engine in the program, the test double in tests.
 class BrowserFactory {
  public:
   virtual ~BrowserFactory() = default;
   virtual std::unique_ptr<WebBrowser> Create() = 0;
+  // The files arriving in the controls' pages; null where none can arrive.
+  virtual DownloadList* Downloads() { return nullptr; }
 };
 
 // The zoom one step in or out (direction +1 or -1) from `level`, along the

@@ -8,8 +8,12 @@
 #include <utility>
 
 #include "browser/ContextMenu.h"
+#include "browser/Downloads.h"
 #include "browser/ErrorPages.h"
+#include "browser/PageAccess.h"
 #include "browser/PageLoad.h"
+#include "browser/PageSource.h"
+#include "browser/Print.h"
 #include "browser/WebKitDocument.h"
 #include "framework/Dispatch.h"
 
@@ -38,13 +42,20 @@ struct ViewSignal<Method> {
   }
 };
 
+bool AsksForNewWindow(WebKitNavigationAction* action) {
+  if (webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) return false;
+  return webkit_navigation_action_get_mouse_button(action) == GDK_BUTTON_MIDDLE ||
+         (webkit_navigation_action_get_modifiers(action) & (GDK_CONTROL_MASK | GDK_SHIFT_MASK)) != 0;
+}
+
 }  // namespace
 
 WebKitBrowser::WebKitBrowser(Session& session)
     : session_(session), box_(Gtk::ORIENTATION_VERTICAL), load_(std::make_shared<PageLoad>()) {
   box_.set_hexpand(true);
   box_.set_vexpand(true);
-  // In place of a page whose process ended, until the next page commits.
+  box_.pack_start(hint_.Area(), true, true);
+  // In place of a page whose process ended, until a load of its own starts.
   stopped_.set_line_wrap(true);
   stopped_.set_selectable(true);
   stopped_.set_xalign(0);
@@ -73,8 +84,9 @@ WebKitWebView& WebKitBrowser::EnsureView() {
 
 void WebKitBrowser::Adopt(WebKitWebView* view) {
   view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(view));
-  gtk_box_pack_start(box_.gobj(), GTK_WIDGET(view_), TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(hint_.Area().gobj()), GTK_WIDGET(view_));
   gtk_widget_show(GTK_WIDGET(view_));
+  MakePageReachable(view_);
   ConnectViewSignals();
 }
 
@@ -94,6 +106,9 @@ void WebKitBrowser::ConnectViewSignals() {
   g_signal_connect(view_, "load-failed-with-tls-errors",
                    G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadFailedWithTlsErrors>::Handle), this);
   g_signal_connect(view_, "context-menu", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnContextMenu>::Handle), this);
+  g_signal_connect(view_, "mouse-target-changed",
+                   G_CALLBACK(&ViewSignal<&WebKitBrowser::OnMouseTargetChanged>::Handle), this);
+  g_signal_connect(view_, "leave-notify-event", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnPointerLeft>::Handle), this);
   g_signal_connect(view_, "notify::estimated-load-progress",
                    G_CALLBACK(&ViewSignal<&WebKitBrowser::OnProgressChanged>::Handle), this);
   g_signal_connect(view_, "notify::is-loading", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadingChanged>::Handle), this);
@@ -129,7 +144,7 @@ void WebKitBrowser::OnLoadChanged(int load_event) {
     // A load of its own takes the place of the ended page.
     ended_.reset();
     stopped_.hide();
-    gtk_widget_show(GTK_WIDGET(view_));
+    hint_.Area().show();
   }
   if (load_event != WEBKIT_LOAD_COMMITTED) return;
   dialogs_.PageLoaded();
@@ -177,7 +192,7 @@ void WebKitBrowser::OnWebProcessTerminated(int reason) {
   // The engine forgets the page's address and title once it has told of the end.
   ended_ = EndedPage{uri, webkit_web_view_get_title(view_) ? webkit_web_view_get_title(view_) : ""};
   stopped_.set_markup(StoppedNotice(uri, reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API));
-  gtk_widget_hide(GTK_WIDGET(view_));
+  hint_.Area().hide();
   stopped_.show();
 }
 
@@ -208,8 +223,11 @@ void WebKitBrowser::ShowOwnPage(const std::string& html, const std::string& uri)
   webkit_web_view_load_alternate_html(&EnsureView(), html.c_str(), uri.c_str(), nullptr);
 }
 
-int WebKitBrowser::OnContextMenu(WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*) {
-  TranslateContextMenu(menu);
+int WebKitBrowser::OnContextMenu(WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit) {
+  TranslateContextMenu(menu, webkit_web_view_is_loading(view_));
+  // A confined page's files come through its proxy, as its pages do.
+  if (!confinement_.Address().empty())
+    DownloadThrough(menu, view_, hit, [this](const char* uri) { return confinement_.Through(uri); });
   return FALSE;
 }
 
@@ -231,6 +249,11 @@ GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction* action) {
   const bool asked_by_user = webkit_navigation_action_is_user_gesture(action);
   // Refused without a word, as a browser's popup blocker does.
   if (!asked_by_user && !popups_->Take()) return nullptr;
+  WebKitBrowser* into = OpenWindow(asked_by_user);
+  return into ? GTK_WIDGET(into->view_) : nullptr;
+}
+
+WebKitBrowser* WebKitBrowser::OpenWindow(bool asked_by_user) {
   WebBrowser* target = nullptr;
   bool cancel = false;
   if (OnNewWindow2) OnNewWindow2(target, cancel);
@@ -245,10 +268,29 @@ GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction* action) {
   if (!confinement_.Address().empty()) into->ConfineTo(confinement_.Address());
   if (!asked_by_user) into->popups_ = popups_;
   into->opened_by_engine_ = true;
-  return GTK_WIDGET(into->view_);
+  return into;
+}
+
+void WebKitBrowser::OpenLinkInNewWindow(WebKitURIRequest* request) {
+  WebKitBrowser* into = OpenWindow(/*asked_by_user=*/true);
+  if (!into) return;
+  // Kept for a second try should the page process have to start again.
+  std::shared_ptr<WebKitURIRequest> link(WEBKIT_URI_REQUEST(g_object_ref(request)), GObjectUnref());
+  into->Command([into, link] { webkit_web_view_load_request(into->view_, link.get()); });
+}
+
+void WebKitBrowser::OnMouseTargetChanged(WebKitHitTestResult* hit, unsigned) {
+  hint_.Show(webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit) : "");
+}
+
+int WebKitBrowser::OnPointerLeft(GdkEventCrossing*) {
+  hint_.Show("");
+  return FALSE;
 }
 
 int WebKitBrowser::OnDecidePolicy(WebKitPolicyDecision* decision, int decision_type) {
+  if (decision_type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+    return OnResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
   if (decision_type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
       decision_type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     return FALSE;
@@ -262,9 +304,28 @@ int WebKitBrowser::OnDecidePolicy(WebKitPolicyDecision* decision, int decision_t
     return TRUE;
   }
   if (decision_type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  // The middle button, or Ctrl or Shift held, asks for the link in a window of
+  // its own, where the control has new windows to give.
+  if (OnNewWindow2 && AsksForNewWindow(action)) {
+    webkit_policy_decision_ignore(decision);
+    OpenLinkInNewWindow(webkit_navigation_action_get_request(action));
+    return TRUE;
+  }
   load_->NavigationDecided();
   if (webkit_navigation_action_is_user_gesture(action)) UserStartsLoad();
   return FALSE;  // decided as the engine would
+}
+
+int WebKitBrowser::OnResponse(WebKitResponsePolicyDecision* decision) {
+  // What the engine shows, and an attachment, it handles itself.
+  if (webkit_response_policy_decision_is_mime_type_supported(decision)) return FALSE;
+  // An answer without a body has nothing to keep.
+  const guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(decision));
+  if (status == SOUP_STATUS_NO_CONTENT || status == SOUP_STATUS_RESET_CONTENT || status == SOUP_STATUS_NOT_MODIFIED)
+    return FALSE;
+  // Left to the engine, a file it cannot show is dropped without a word.
+  webkit_policy_decision_download(WEBKIT_POLICY_DECISION(decision));
+  return TRUE;
 }
 
 void WebKitBrowser::ConfineTo(const Glib::ustring& address) { confinement_.Apply(&EnsureView(), address); }
@@ -314,9 +375,9 @@ void WebKitBrowser::Navigate(const Glib::ustring& url) {
   // The engine refuses an address without a scheme instead of guessing one.
   start_.Ask(AddressToLoad(url));
   if (!start_.Waiting()) return;
-  // Starting a page process takes longer than loading a small page: only the load itself is to wait.
-  StartPageProcess();
   // A waiting load reads as one just asked for: its address, the old title.
+  // It does not start its page process either: on a machine of few cores
+  // that would take them from the page the user waits for.
   if (OnLocationChange) OnLocationChange();
 }
 
@@ -441,11 +502,21 @@ bool WebKitBrowser::EditingText() const {
   return view_ && webkit_editor_state_is_paste_available(webkit_web_view_get_editor_state(view_));
 }
 
+void WebKitBrowser::Print() { RunPrintDialog(&EnsureView()); }
+
+void WebKitBrowser::ShowSourceOf(WebBrowser& page) {
+  auto& of = dynamic_cast<WebKitBrowser&>(page);
+  const Glib::ustring title = of.LocationName().empty() ? of.LocationURL() : of.LocationName();
+  ShowSource(&EnsureView(), of.load_->Document(), "Kaynak: " + title.raw(), of.LocationURL().raw());
+}
+
 std::unique_ptr<Document> WebKitBrowser::GetDocument() {
   // After a failed load there is a document, the one in its place, and it cannot be saved.
   if (!load_->Document() && !load_->LastLoadFailed()) return nullptr;
   return std::make_unique<WebKitDocument>(load_, load_->Document());
 }
+
+DownloadList* WebKitBrowserFactory::Downloads() { return &session_.Downloads(); }
 
 std::unique_ptr<WebBrowser> WebKitBrowserFactory::Create() { return std::make_unique<WebKitBrowser>(session_); }
 

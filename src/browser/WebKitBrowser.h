@@ -9,6 +9,7 @@
 #include <string>
 
 #include "browser/GObject.h"
+#include "browser/LinkHint.h"
 #include "browser/LoadStart.h"
 #include "browser/PopupLimit.h"
 #include "browser/Session.h"
@@ -45,6 +46,8 @@ class WebKitBrowser : public WebBrowser {
   void FindPrevious() override;
   void EndFind() override;
   bool EditingText() const override;
+  void Print() override;
+  void ShowSourceOf(WebBrowser& page) override;
   void ConfineTo(const Glib::ustring& address) override;
   void Unconfine() override;
   Glib::ustring Confinement() const override { return confinement_.Address(); }
@@ -52,6 +55,8 @@ class WebKitBrowser : public WebBrowser {
 
   // The engine's view; null until the first operation or a page's request for a window brings it into being.
   WebKitWebView* View() const { return view_; }
+  // The address of the link under the pointer, over the page.
+  const LinkHint& Hint() const { return hint_; }
 
  private:
   WebKitWebView& EnsureView();
@@ -66,6 +71,14 @@ class WebKitBrowser : public WebBrowser {
   const char* PageUri() const;
 
   GtkWidget* OnCreate(WebKitNavigationAction* action);
+  // A new window of the program's own for this page, asked for by the user or
+  // by the page; null when none is given. Its view shares this page's process.
+  WebKitBrowser* OpenWindow(bool asked_by_user);
+  // A link the user asked to see in a new window loads in one.
+  void OpenLinkInNewWindow(WebKitURIRequest* request);
+  // `modifiers` is a GdkModifierType.
+  void OnMouseTargetChanged(WebKitHitTestResult* hit, unsigned modifiers);
+  int OnPointerLeft(GdkEventCrossing* event);
   void UserStartsLoad();
   // Every command the user gives: acts within a second, whatever the page does.
   void Command(const std::function<void()>& act);
@@ -90,6 +103,8 @@ class WebKitBrowser : public WebBrowser {
   // `errors` is a GTlsCertificateFlags.
   int OnLoadFailedWithTlsErrors(const char* uri, GTlsCertificate* certificate, unsigned errors);
   int OnContextMenu(WebKitContextMenu* menu, GdkEvent* event, WebKitHitTestResult* hit);
+  // A response of a load: one the engine cannot show becomes a download.
+  int OnResponse(WebKitResponsePolicyDecision* decision);
   void OnProgressChanged(GParamSpec* property);
   // Shows a page of ours at `uri`, a load the engine commits like any other.
   // Like a failed load's page it is no document of a site's: it is never saved.
@@ -97,6 +112,8 @@ class WebKitBrowser : public WebBrowser {
 
   Session& session_;
   Gtk::Box box_;
+  // Holds the view, with the hovered link's address over its corner.
+  LinkHint hint_;
   // What the control shows in place of a page whose process ended, and what
   // it reads meanwhile: that page's, as before its end.
   Gtk::Label stopped_;
@@ -130,6 +147,7 @@ class WebKitBrowserFactory : public BrowserFactory {
  public:
   explicit WebKitBrowserFactory(Session& session) : session_(session) {}
   std::unique_ptr<WebBrowser> Create() override;
+  DownloadList* Downloads() override;
 
  private:
   Session& session_;

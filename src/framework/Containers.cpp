@@ -4,6 +4,8 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
+#include <string>
+
 #include "framework/Dispatch.h"
 #include "framework/Style.h"
 
@@ -176,13 +178,15 @@ void TabSheet::SetCaption(const Glib::ustring& caption) {
 
 void TabSheet::NameTab() {
   auto* pages = dynamic_cast<Gtk::Notebook*>(get_parent());
-  if (!pages || untitled_name_.empty()) return;
+  if (!pages) return;
   // The tab reads its label unless it has a name of its own; an empty label
   // would leave a screen reader with nothing to say.
   AtkObject* list = gtk_widget_get_accessible(GTK_WIDGET(pages->gobj()));
   AtkObject* tab = atk_object_ref_accessible_child(list, pages->page_num(*this));
   if (!tab) return;
-  atk_object_set_name(tab, caption_.empty() ? untitled_name_.c_str() : caption_.c_str());
+  const Glib::ustring place = ", sekme " + std::to_string(pages->page_num(*this) + 1) + " / " +
+                              std::to_string(pages->get_n_pages());
+  atk_object_set_name(tab, ((caption_.empty() ? untitled_name_ : caption_) + place).c_str());
   g_object_unref(tab);
 }
 
@@ -195,6 +199,9 @@ PageControl::PageControl() {
 void PageControl::AddPage(TabSheet& page) {
   append_page(page, page.TabLabel());
   page.show();
+  // Every tab's place among the tabs has a new total.
+  for (Gtk::Widget* child : get_children())
+    if (auto* sheet = dynamic_cast<TabSheet*>(child)) sheet->NameTab();
 }
 
 void PageControl::SelectNextPage(int step) {

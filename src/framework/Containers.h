@@ -69,7 +69,14 @@ class TabSheet : public Layers {
   void SetCaption(const Glib::ustring& caption);
   Gtk::Label& TabLabel() { return label_; }
   // What assistive technology reads on the tab while its caption is empty.
-  void SetUntitledName(const Glib::ustring& name) { untitled_name_ = name; }
+  void SetUntitledName(const Glib::ustring& name) {
+    untitled_name_ = name;
+    NameTab();
+  }
+  // The tab's name for assistive technology: its caption, or the untitled
+  // name, then its place among the tabs, so that tabs of the same title are
+  // told apart. The caption shown stays as it is.
+  void NameTab();
   // Runs each time the page becomes visible.
   std::function<void()> OnShow;
 
@@ -80,8 +87,6 @@ class TabSheet : public Layers {
 
  private:
   void RunShowEvent();
-
-  void NameTab();
 
   Glib::ustring caption_;
   Glib::ustring untitled_name_;

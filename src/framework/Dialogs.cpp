@@ -2,6 +2,7 @@
 
 #include <atkmm/object.h>
 #include <gtkmm/image.h>
+#include <gtkmm/label.h>
 #include <gtkmm/messagedialog.h>
 
 #include "framework/Application.h"
@@ -32,6 +33,10 @@ MsgResult GtkDialogs::Show(const Glib::ustring& text, const Glib::ustring& capti
     dialog.property_message_type() = type;
     picture.show();
   }
+  // A word longer than the screen is wide (a long file name) is broken
+  // too, so that the buttons stay on the screen.
+  for (Gtk::Widget* child : dialog.get_message_area()->get_children())
+    if (auto* label = dynamic_cast<Gtk::Label*>(child)) label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   dialog.set_title(caption);
   // GTK names a message box after its type ("Question"), in English; a
   // screen reader says its caption instead.

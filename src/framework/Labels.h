@@ -50,4 +50,14 @@ class StringGrid : public Gtk::Grid {
 // Sets the label's text unless it already shows it.
 void SetLabelText(Gtk::Label& label, const Glib::ustring& text);
 
+// The smallest size a fitted text is drawn in, still legible.
+inline constexpr double kSmallestTextPoints = 7.0;
+// Keeps the label's whole text in the width it is given, whatever the fonts
+// installed: a text wider than its place is drawn in a smaller size, down to
+// kSmallestTextPoints, instead of being cut. (Below that it would end in an
+// ellipsis; no text of the windows comes near it.)
+void FitText(Gtk::Label& label);
+// The size the label's text is drawn in now, in points.
+double TextPoints(Gtk::Label& label);
+
 }  // namespace fw

@@ -102,8 +102,8 @@ TEST_F(NamesTest, EachControlHasItsNameAndItsHintAsDescription) {
       {"Form1.SpeedButton1", &f.SpeedButton1, "Kaydetme Seçenekleri", "Sayfayı Kaydetme Seçenekleri"},
       {"Form1.RadioButton1", &f.RadioButton1, "Açık Dolaş", open},
       {"Form1.RadioButton2", &f.RadioButton2, "Gizli Dolaş", hidden},
-      {"Form1.ComboBoxEx1", &f.ComboBoxEx1, "Server", "Giz Dolaşmanız İçin Ülke Adresleri"},
-      {"Form1.ComboBoxEx1 field", f.ComboBoxEx1.get_entry(), "Server", "Giz Dolaşmanız İçin Ülke Adresleri"},
+      {"Form1.ComboBoxEx1", &f.ComboBoxEx1, "Sunucu", "Giz Dolaşmanız İçin Ülke Adresleri"},
+      {"Form1.ComboBoxEx1 field", f.ComboBoxEx1.get_entry(), "Sunucu", "Giz Dolaşmanız İçin Ülke Adresleri"},
       {"Form1.ComboBox1", &f.ComboBox1, "Geçmiş", "Ziyaret Edilen Web Siteleri"},
       {"Form1.ComboBox1 list", &f.ComboBox1.List(), "Geçmiş", "Ziyaret Edilen Web Siteleri"},
       {"Form1.BitBtn6", &f.BitBtn6, "Ara", "Ara"},
@@ -159,10 +159,14 @@ TEST_F(NamesTest, TabPagesCarryTheirCaptionsAndStatusPanelsReadTheirText) {
     return text;
   };
   for (int tab = 1; tab <= 5; ++tab)
-    EXPECT_EQ(tab_name(tab - 1), "Sayfa " + std::to_string(tab) + " (Normal)");
-  // A caption follows its page's title, and the name follows the caption.
-  f.TabSheet3.SetCaption("Üçüncü Sayfa");
-  EXPECT_EQ(tab_name(2), "Üçüncü Sayfa");
+    EXPECT_EQ(tab_name(tab - 1), "Sayfa " + std::to_string(tab) + " (Normal), sekme " + std::to_string(tab) + " / 5");
+  // A caption follows its page's title, and the name follows the caption;
+  // tabs of the same title are told apart by their place.
+  f.TabSheet3.SetCaption("Hoş Geldiniz");
+  f.TabSheet4.SetCaption("Hoş Geldiniz");
+  EXPECT_EQ(tab_name(2), "Hoş Geldiniz, sekme 3 / 5");
+  EXPECT_EQ(tab_name(3), "Hoş Geldiniz, sekme 4 / 5");
+  EXPECT_EQ(f.TabSheet3.TabLabel().get_text(), "Hoş Geldiniz") << "the caption shown has no number";
 
   f.StatusBar1.SetPanelText(0, "Ana Sayfa");
   f.StatusBar1.SetPanelText(1, "http://home.test/ Dolaşma Durumu: Açık!");
@@ -314,7 +318,8 @@ TEST_F(NamesTest, ATabWithoutATitleIsNamedAfterItsNumber) {
     g_object_unref(tab);
     shown.push_back(f.Sheet(i + 1).TabLabel().get_text());
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"Sayfa 1", "İkinci", "Sayfa 3", "Sayfa 4", "Sayfa 5"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Sayfa 1, sekme 1 / 5", "İkinci, sekme 2 / 5", "Sayfa 3, sekme 3 / 5",
+                                             "Sayfa 4, sekme 4 / 5", "Sayfa 5, sekme 5 / 5"}));
   EXPECT_EQ(shown, (std::vector<std::string>{"", "İkinci", "", "", ""})) << "what the tabs show is the title";
 }
 

@@ -103,4 +103,29 @@ TEST_F(TabOrderTest, ShiftTabWalksTheSameStopsBackwards) {
   EXPECT_EQ(back, expected);
 }
 
+TEST_F(TabOrderTest, APopupsBarIsInTheTabOrderInTheOrderItStands) {
+  ShowMainWindow();
+  fwtest::ShowAndWait(Form1());
+  app::TForm3::NewWindowFor(Form1(), context);
+  auto& popup = dynamic_cast<app::TForm3&>(*Form1().Owned().back());
+  fwtest::ShowAndWait(popup);
+  const std::map<Gtk::Widget*, std::string> names = {
+      {&popup.SpeedButton1, "GERİ"}, {&popup.SpeedButton2, "İLERİ"}, {&popup.SpeedButton5, "YENİLE"},
+      {&popup.Edit1, "Adres"},       {&popup.SpeedButton3, "GİT"},   {&popup.SpeedButton4, "DUR"},
+  };
+  popup.SpeedButton1.grab_focus();
+  std::vector<std::string> order{"GERİ"};
+  for (int step = 0; step < 5; ++step) {
+    Press(popup, GDK_KEY_Tab);
+    auto it = names.find(popup.get_focus());
+    order.push_back(it != names.end() ? it->second : "other");
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"GERİ", "İLERİ", "YENİLE", "Adres", "GİT", "DUR"}));
+  // Enter or Space on a button the keyboard reached clicks it.
+  int stops = 0;
+  popup.SpeedButton4.OnClick = [&] { ++stops; };
+  Press(popup, GDK_KEY_space);
+  EXPECT_EQ(stops, 1);
+}
+
 }  // namespace

@@ -122,8 +122,9 @@ def program_on_bus(program, prefix, **popen):
         shutil.rmtree(home, ignore_errors=True)
 
 
-# The tab captions once the program's five pages have arrived.
-EXPECTED_TABS = [PAGES["/"]] + [PAGES["/ombrivo.htm"]] * 4
+# The tabs' names once the program's five pages have arrived: each page's
+# title, then the tab's place, which tells the four alike apart.
+EXPECTED_TABS = [f"{title}, sekme {n} / 5" for n, title in enumerate([PAGES["/"]] + [PAGES["/ombrivo.htm"]] * 4, 1)]
 
 
 def tabs_loaded(frame):

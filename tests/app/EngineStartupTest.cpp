@@ -50,10 +50,11 @@ TEST(EngineStartup, TabsLoadHomeAndWelcomePagesAndTheFollowedTabShowsItsPage) {
 }
 
 // The page the user waits for goes first: the site is asked for "/" and has
-// answered it, and tab 1 has committed, before tabs 2 to 5 ask for theirs.
+// answered it, and tab 1 has committed, before tabs 2 to 5 ask for theirs or
+// even start their page processes.
 using EngineStart = testing_support::EngineProgram;
 
-TEST_F(EngineStart, TabOneCommitsBeforeTheOtherTabsAskTheSite) {
+TEST_F(EngineStart, TabOneCommitsBeforeTheOtherTabsStartOrAskTheSite) {
   app::TForm1& f = Form1();
   f.show();
   // Until they start, the waiting tabs read as just after their Navigate.
@@ -63,9 +64,15 @@ TEST_F(EngineStart, TabOneCommitsBeforeTheOtherTabsAskTheSite) {
   }
   struct Seen {
     testing_support::TestServer* site;
+    std::vector<browser::WebKitBrowser*> others;
     std::vector<std::string> at_commit;
+    int others_with_a_view = 0;
     bool committed = false;
   } seen{&site};
+  for (int tab = 2; tab <= 5; ++tab) {
+    seen.others.push_back(dynamic_cast<browser::WebKitBrowser*>(&f.Browser(tab)));
+    ASSERT_NE(seen.others.back(), nullptr) << tab;
+  }
   WebKitWebView* view = View(f.Browser(1));
   ASSERT_NE(view, nullptr);
   g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
@@ -75,6 +82,7 @@ TEST_F(EngineStart, TabOneCommitsBeforeTheOtherTabsAskTheSite) {
                      if (g_strcmp0(webkit_web_view_get_uri(view), "about:blank") == 0) return;
                      s.committed = true;
                      for (const auto& r : s.site->Requests()) s.at_commit.push_back(r.path);
+                     for (auto* other : s.others) s.others_with_a_view += other->View() ? 1 : 0;
                    }),
                    &seen);
 
@@ -82,6 +90,7 @@ TEST_F(EngineStart, TabOneCommitsBeforeTheOtherTabsAskTheSite) {
   g_signal_handlers_disconnect_by_data(view, &seen);
   ASSERT_TRUE(seen.committed);
   EXPECT_EQ(seen.at_commit, std::vector<std::string>{"/"});
+  EXPECT_EQ(seen.others_with_a_view, 0);
   std::vector<std::string> pages;
   for (const auto& r : site.Requests())
     if (r.path == "/" || r.path == "/ombrivo.htm") pages.push_back(r.path);

@@ -81,12 +81,15 @@ TEST_F(StartupTest, ShowLoadsHomeAndWelcomePagesAndFillsTheProxyChooser) {
   EXPECT_TRUE(recorders.dialogs.empty());
 }
 
-TEST_F(StartupTest, TabsTwoToFiveLoadOnceTabOneHasCommittedAndReadAsAskedMeanwhile) {
+TEST_F(StartupTest, TabsTwoToFiveStartOnceTabOneHasLoadedAndReadAsAskedMeanwhile) {
   ShowMainWindow();
   app::TForm1& f = Form1();
   const std::vector<std::string> welcome{"http://home.test/ombrivo.htm"};
   EXPECT_EQ(Tab(1).loads, std::vector<std::string>{"http://home.test"});
+  // Only tab 1 brings its page process up ahead of its load.
+  EXPECT_EQ(Tab(1).page_process_starts, 1);
   for (int tab = 2; tab <= 5; ++tab) {
+    EXPECT_EQ(Tab(tab).page_process_starts, 0) << tab;
     EXPECT_TRUE(Tab(tab).loads.empty()) << tab;
     EXPECT_EQ(Tab(tab).LocationURL(), welcome[0]) << tab;
     EXPECT_EQ(Tab(tab).LocationName(), "") << tab;
@@ -101,7 +104,10 @@ TEST_F(StartupTest, TabsTwoToFiveLoadOnceTabOneHasCommittedAndReadAsAskedMeanwhi
   f.BitBtn3.Click();
   EXPECT_TRUE(Tab(3).loads.empty());
 
+  // Its commit is not yet its page: the other tabs wait for the load's end.
   Tab(1).Commit();
+  for (int tab = 2; tab <= 5; ++tab) EXPECT_TRUE(Tab(tab).loads.empty()) << tab;
+  Tab(1).Finish();
   for (int tab : {2, 4, 5}) EXPECT_EQ(Tab(tab).loads, welcome) << tab;
   EXPECT_EQ(Tab(3).loads, std::vector<std::string>{"http://baska.test"});
   EXPECT_TRUE(recorders.dialogs.empty());

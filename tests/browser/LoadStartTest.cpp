@@ -20,7 +20,8 @@ enum class Step {
   Drop,
   DocumentDone,
   Committed,
-  FirstSettles,   // the other control's first load commits: the gate opens
+  FirstCommits,   // the other control's first page commits: the gate stays shut
+  FirstSettles,   // the other control's first load ends: the gate opens
 };
 
 struct Case {
@@ -51,6 +52,9 @@ TEST(LoadStartTest, Transitions) {
        State::Loading, {"doc", "a"}, ""},
       {"through the gate with no document, it goes", {HoldGate, AskA, FirstSettles}, State::Loading, {"a"}, ""},
       {"a later request replaces the held one", {HoldGate, AskA, AskB, FirstSettles}, State::Loading, {"b"}, ""},
+      {"the first page's commit does not let it go", {HoldGate, AskA, FirstCommits}, State::Held, {}, "a"},
+      {"the end of the first load after its commit does", {HoldGate, AskA, FirstCommits, FirstSettles},
+       State::Loading, {"a"}, ""},
       {"a held load dropped never goes", {HoldGate, AskA, StartDocument, Drop, DocumentDone, FirstSettles},
        State::Started, {"doc"}, ""},
       {"a queued load dropped never goes", {StartDocument, AskA, Drop, DocumentDone}, State::Started, {"doc"}, ""},
@@ -90,8 +94,11 @@ TEST(LoadStartTest, Transitions) {
         case Committed:
           control.Committed();
           break;
-        case FirstSettles:
+        case FirstCommits:
           first.Committed();
+          break;
+        case FirstSettles:
+          first.Ended();
           break;
       }
     }

@@ -310,14 +310,18 @@ namespace {
 
 // Controls that share a first-load gate: the first load goes first.
 TEST_F(WebKitBrowserTest, OtherLoadsWaitForTheFirstPageOrItsBound) {
+  enum class First { Loads, NeverAnswers, NeverFinishes };
   struct Case {
     const char* name;
-    bool first_answers;
-  } cases[] = {{"first page commits", true}, {"first page never answers", false}};
+    First first;
+  } cases[] = {{"first page loads", First::Loads},
+               {"first page never answers", First::NeverAnswers},
+               {"first page commits but one of its images never comes", First::NeverFinishes}};
   for (const auto& c : cases) {
     TestServer site;
     SilentServer silent;
     site.Page("/ilk", Page("İlk"));
+    site.Page("/yarim", Page("Yarım", "<img src='" + silent.Url("/resim.png") + "'>"));
     site.Page("/ikinci", Page("İkinci"));
     browser::WebKitBrowser first{engine.session}, second{engine.session};
     auto gate = std::make_shared<browser::FirstLoadGate>();
@@ -325,24 +329,30 @@ TEST_F(WebKitBrowserTest, OtherLoadsWaitForTheFirstPageOrItsBound) {
     second.ShareFirstLoad(gate);
     engine.Show(first);
     engine.Show(second);
-    const std::string first_url = c.first_answers ? site.Url("/ilk") : silent.Url("/ilk");
+    const std::string first_url = c.first == First::Loads          ? site.Url("/ilk")
+                                  : c.first == First::NeverAnswers ? silent.Url("/ilk")
+                                                                   : site.Url("/yarim");
     const gint64 asked = g_get_monotonic_time();
     first.Navigate(first_url);
     second.Navigate(site.Url("/ikinci"));
-    // The waiting one reads as it would just after its request.
+    // The waiting one reads as it would just after its request, and has not
+    // even started a page process to share the cores with the first.
     EXPECT_EQ(second.LocationURL(), site.Url("/ikinci")) << c.name;
     EXPECT_EQ(second.LocationName(), "") << c.name;
+    EXPECT_EQ(second.View(), nullptr) << c.name;
+    // Its page is there, but not all of it: the second waits on (for the bound, below).
+    if (c.first == First::NeverFinishes) ASSERT_TRUE(WaitForTitle(first, "Yarım")) << c.name;
     ASSERT_TRUE(WaitUntilLoaded(second, site.Url("/ikinci"))) << c.name;
     // Whatever the control did while it waited left nothing to go back to.
     EXPECT_EQ(RaisedMessage([&] { second.GoBack(); }), "Geri gidilecek sayfa yok") << c.name;
-    if (c.first_answers) {
+    if (c.first == First::Loads) {
       EXPECT_TRUE(WaitUntilLoaded(first, first_url)) << c.name;
       // The first page was asked for, and answered, before the second.
       ASSERT_EQ(site.Requests().size(), 2u) << c.name;
       EXPECT_EQ(site.Requests()[0].path, "/ilk") << c.name;
       EXPECT_EQ(site.Requests()[1].path, "/ikinci") << c.name;
     } else {
-      EXPECT_EQ(silent.requests, 1) << c.name;
+      EXPECT_EQ(silent.requests, 1) << c.name;  // the page, or its image
       EXPECT_TRUE(IsLoading(first)) << c.name;
       // Not before the bound of one second.
       EXPECT_GE(g_get_monotonic_time() - asked, 1000000) << c.name;

@@ -3,6 +3,7 @@
 // act; the find bar counts the page's matches; the mouse's back button acts
 // over the page.
 #include <gdk/gdkkeysyms.h>
+#include <gtk/gtkunixprint.h>
 
 #include "EngineProgram.h"
 #include "FrameworkTest.h"
@@ -81,7 +82,7 @@ TEST_F(EngineShortcutsTest, APageThatKeepsItsKeysGetsThemAllButTheBrowsersOwn) {
   gtk_widget_grab_focus(GTK_WIDGET(View(Tab1())));
   Press(GDK_KEY_l, GDK_CONTROL_MASK);
   EXPECT_EQ(Form1().get_focus(), &Form1().Edit1);
-  EXPECT_TRUE(Form1().Timer2.Enabled()) << "a key into the address box is no click: the tab stays followed";
+  EXPECT_FALSE(Form1().Timer2.Enabled()) << "Ctrl+L is the keyboard's click into the address box";
 
   gtk_widget_grab_focus(GTK_WIDGET(View(Tab1())));
   Press(GDK_KEY_Page_Down, GDK_CONTROL_MASK);
@@ -173,6 +174,127 @@ TEST_F(EngineShortcutsTest, EscapeInAPopupsFieldStaysWithTheFieldAndElsewhereClo
       EXPECT_TRUE(testing_support::SpinUntil([&] { return !popup.get_visible(); }, 10s)) << c.path;
     }
   }
+}
+
+// The text of the page's first <pre>, once the script's answer is back.
+std::string PreText(WebKitWebView* view) {
+  std::string text;
+  bool done = false;
+  webkit_web_view_evaluate_javascript(
+      view, "document.querySelector('pre')?.textContent ?? '(none)'", -1,
+      nullptr, nullptr, nullptr,
+      +[](GObject* view, GAsyncResult* result, gpointer out) {
+        auto* seen = static_cast<std::pair<std::string*, bool*>*>(out);
+        if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
+          char* s = jsc_value_to_string(value);
+          *seen->first = s;
+          g_free(s);
+          g_object_unref(value);
+        }
+        *seen->second = true;
+        delete seen;
+      },
+      new std::pair<std::string*, bool*>(&text, &done));
+  testing_support::SpinUntil([&] { return done; }, 10s);
+  return text;
+}
+
+// Ctrl+U over pages in UTF-8 and in the Turkish code page: a popup shows the
+// bytes that arrived as text, characters whole, without asking the site again.
+TEST_F(EngineShortcutsTest, CtrlUShowsTheBytesThatArrivedAsTextInAPopup) {
+  const std::string utf8 = "<html><head><meta charset=\"utf-8\"><title>Kaynaklı</title></head>"
+                           "<body><p class=\"x\">Şişli &amp; Üsküdar</p><script>var a = 1 < 2;</script></body></html>";
+  site.Page("/utf8", utf8);
+  // "Işık" in Windows-1254, named by the server's header.
+  const std::string cp1254 = "<html><head><title>Eski</title></head><body>I\xfe\xfdk</body></html>";
+  site.Page("/1254", cp1254, "text/html; charset=windows-1254");
+  struct Case {
+    const char* path;
+    const char* title;
+    std::string source;
+  };
+  for (const Case& c : {Case{"/utf8", "Kaynaklı", utf8},
+                        Case{"/1254", "Eski", "<html><head><title>Eski</title></head><body>Işık</body></html>"}}) {
+    SCOPED_TRACE(c.path);
+    Open(c.path, c.title);
+    const int hits = site.Hits(c.path);
+    const std::size_t popups = Form1().Owned().size();
+    Press(GDK_KEY_u, GDK_CONTROL_MASK);
+    // The page has its say on the key first.
+    ASSERT_TRUE(testing_support::SpinUntil([&] { return Form1().Owned().size() == popups + 1; }, 10s));
+    auto& popup = dynamic_cast<app::TForm3&>(*Form1().Owned().back());
+    browser::WebBrowser& shown = *popup.WebBrowser1;
+    EXPECT_TRUE(testing_support::SpinUntil(
+        [&] { return popup.Caption() == std::string("Kaynak: ") + c.title; }, 10s))
+        << popup.Caption();
+    EXPECT_EQ(shown.LocationURL(), "view-source:" + site.Url(c.path));
+    EXPECT_EQ(PreText(View(shown)), c.source);
+    EXPECT_EQ(site.Hits(c.path), hits) << "the source comes from the bytes the engine holds";
+    popup.hide();
+  }
+}
+
+// Ctrl+P opens the engine's print dialog; printed to a file through it, the
+// page becomes a PDF with the page's text.
+TEST_F(EngineShortcutsTest, CtrlPPrintsThePageToAPdfThroughThePrintDialog) {
+  site.Page("/print", "<html><head><meta charset=\"utf-8\"><title>Baskı</title></head>"
+                      "<body><h1>Yazdırılan sayfa</h1><p>Elma armut kiraz</p></body></html>");
+  Open("/print", "Baskı");
+  const std::string pdf = drive.Root() / "sayfa.pdf";
+  bool answered = false, answered_once = false;
+  int ticks = 0;
+  // The dialog runs its own loop inside the key's handler: the user's part is
+  // played from a timer that runs in that loop. It picks the printer that
+  // writes files, names the file, and prints; after 20 s it gives up.
+  sigc::connection user = Glib::signal_timeout().connect(
+      [&] {
+        GtkPrintUnixDialog* dialog = nullptr;
+        GList* toplevels = gtk_window_list_toplevels();
+        for (GList* i = toplevels; i; i = i->next)
+          if (GTK_IS_PRINT_UNIX_DIALOG(i->data)) dialog = GTK_PRINT_UNIX_DIALOG(i->data);
+        g_list_free(toplevels);
+        if (!dialog) return ++ticks < 200;
+        GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(dialog);
+        const bool to_file = printer && gtk_printer_is_virtual(printer) && gtk_printer_accepts_pdf(printer);
+        // The printer's options take the file's name a tick after the printer is chosen.
+        const bool ready = to_file && answered_once;
+        if (!ready) {
+          GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(dialog);
+          gtk_print_settings_set_printer(settings, "Print to File");
+          gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, ("file://" + pdf).c_str());
+          gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+          gtk_print_unix_dialog_set_settings(dialog, settings);
+          g_object_unref(settings);
+          answered_once = to_file;
+        }
+        answered = ready;
+        if (ready || ++ticks >= 200)
+          gtk_dialog_response(GTK_DIALOG(dialog), ready ? GTK_RESPONSE_OK : GTK_RESPONSE_CANCEL);
+        return !ready && ticks < 200;
+      },
+      100);
+  Press(GDK_KEY_p, GDK_CONTROL_MASK);
+  // The page has its say on the key first; the dialog comes after.
+  testing_support::SpinUntil([&] { return answered || ticks >= 200; }, 30s);
+  user.disconnect();
+  ASSERT_TRUE(answered) << "no print dialog with the file printer came up";
+  std::string text;
+  EXPECT_TRUE(testing_support::SpinUntil(
+      [&] {
+        // Read once it is whole: until then the reader finds no trailer and fails.
+        gchar *out = nullptr, *err = nullptr;
+        int status = 1;
+        const std::string command = "pdftotext -enc UTF-8 '" + pdf + "' -";
+        if (g_file_test(pdf.c_str(), G_FILE_TEST_EXISTS) &&
+            g_spawn_command_line_sync(command.c_str(), &out, &err, &status, nullptr) && status == 0 && out)
+          text = out;
+        g_free(out);
+        g_free(err);
+        return text.find("Elma armut kiraz") != std::string::npos;
+      },
+      20s))
+      << text;
+  EXPECT_NE(text.find("Yazdırılan sayfa"), std::string::npos) << text;
 }
 
 }  // namespace

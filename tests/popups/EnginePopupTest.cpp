@@ -177,6 +177,25 @@ TEST_F(EnginePopupTest, AHundredWindowsInALoopGetTwentyPopupsAClickStillGetsOneA
   EXPECT_TRUE(recorders.dialogs.empty());
 }
 
+// The middle button over a link in a tab: the link comes up in a popup window
+// of the main window's, and the tab keeps its page.
+TEST_F(EnginePopupTest, AMiddleClickOnALinkOpensItInAPopupAndTheTabKeepsItsPage) {
+  site.Page("/liste.htm", Page("Liste") + "<a href=\"/hedef.htm\" style=\"display:block;height:3000px\">Hedef</a>");
+  site.Page("/hedef.htm", Page("Hedef"));
+  StartProgram();
+  OpenInTab1("/liste.htm");
+  ASSERT_TRUE(SpinUntil([&] { return Loaded(*Form1().WebBrowser1, site.Url("/liste.htm")); }, 30s));
+  ASSERT_TRUE(popup_tests::WaitUntilLaidOut(Form1()));
+  fwtest::Click(*Glib::wrap(GTK_WIDGET(View(*Form1().WebBrowser1))), 2);
+  ASSERT_TRUE(SpinUntil([&] { return Popups(Form1()).size() == 1; }, 30s));
+  app::TForm3& popup = *Popups(Form1())[0];
+  EXPECT_TRUE(SpinUntil([&] { return Loaded(*popup.WebBrowser1, site.Url("/hedef.htm")); }, 30s));
+  EXPECT_TRUE(popup.get_visible());
+  EXPECT_TRUE(SpinUntil([&] { return popup.Caption() == "Hedef"; }, 10s)) << popup.Caption().raw();
+  EXPECT_EQ(Form1().WebBrowser1->LocationURL(), site.Url("/liste.htm"));
+  EXPECT_EQ(site.Hits("/hedef.htm"), 1);
+}
+
 // Every popup window under `owner`, at any depth.
 std::vector<app::TForm3*> AllPopups(fw::Form& owner) {
   std::vector<app::TForm3*> all;

@@ -1,0 +1,170 @@
+#!/usr/bin/python3
+"""The keyboard's way into the pages of the running program, as a screen
+reader hears it on the accessibility bus.
+
+Usage: page_reach_bus.py PROGRAM
+
+The program runs on an X display of this script's own, so that its window is
+the only one there and the keys synthesised for it reach it, and on an
+accessibility bus of its own (see main_window_bus.py). Every wait is bounded.
+"""
+import contextlib
+import os
+import subprocess
+import sys
+import time
+
+import main_window_bus as bus
+
+WAIT = bus.WAIT
+TAB, SHIFT = 23, 50  # key codes of Tab and the left Shift on the X server's default map
+
+LINKS = ["Birinci bağlantı", "İkinci bağlantı"]
+
+
+class Site(bus.Site):
+    """Every page has its title as its text, then two links."""
+
+    def do_GET(self):
+        title = bus.PAGES.get(self.path.split("?")[0]) or "Yok"
+        links = " ".join(f'<a href="/{i}">{text}</a>' for i, text in enumerate(LINKS))
+        body = (f'<html><head><meta charset="utf-8"><title>{title}</title></head>'
+                f"<body><p>{title}</p>{links}</body></html>").encode("utf-8")
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+
+@contextlib.contextmanager
+def own_display():
+    """An Xvfb of this script's own, on a display number it picks itself."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                              pass_fds=(write,), stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as numbers:
+        number = numbers.readline().strip()
+    if not number:
+        raise AssertionError("Xvfb did not start")
+    os.environ["DISPLAY"] = ":" + number
+    try:
+        yield
+    finally:
+        bus.end(server, "Xvfb")
+
+
+class Listener:
+    """The focus as the bus tells it, press by press."""
+
+    def __init__(self, pyatspi):
+        from gi.repository import Atspi, GLib
+        self.Atspi, self.context = Atspi, GLib.MainContext.default()
+        self.focused = []
+        pyatspi.Registry.registerEventListener(self.heard, "object:state-changed:focused")
+
+    def heard(self, event):
+        if event.detail1 != 1:
+            return
+        try:
+            self.focused.append((event.source.getRoleName(), event.source.name))
+        except Exception as error:  # gone already
+            self.focused.append(("?", repr(error)))
+
+    def pump_until(self, done, timeout=WAIT):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            while self.context.pending():
+                self.context.iteration(False)
+            if done():
+                return True
+            time.sleep(0.02)
+        return False
+
+    def press(self, backwards=False):
+        """One Tab (or Shift+Tab); the focus it lands on, once the bus has
+        been quiet for a moment after it."""
+        before = len(self.focused)
+        if backwards:
+            self.Atspi.generate_keyboard_event(SHIFT, None, self.Atspi.KeySynthType.PRESS)
+        self.Atspi.generate_keyboard_event(TAB, None, self.Atspi.KeySynthType.PRESSRELEASE)
+        if backwards:
+            self.Atspi.generate_keyboard_event(SHIFT, None, self.Atspi.KeySynthType.RELEASE)
+        if not self.pump_until(lambda: len(self.focused) > before):
+            return before, None
+        # The page's element is told from the page's own process, after the
+        # window's own controls: the last word of a press counts.
+        settled = [len(self.focused), time.monotonic()]
+
+        def quiet():
+            if len(self.focused) != settled[0]:
+                settled[:] = [len(self.focused), time.monotonic()]
+            return time.monotonic() - settled[1] > 0.5
+        self.pump_until(quiet)
+        return before, self.focused[-1]
+
+
+def main():
+    bus.Site = Site
+    with own_display(), bus.program_on_bus(sys.argv[1], "ombrivo-reach-") as (process, home, host, pyatspi):
+        from gi.repository import Atspi
+
+        def main_window():
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                app = desktop.getChildAtIndex(i)
+                if app is None or app.get_process_id() != process.pid:
+                    continue
+                for k in range(app.childCount):
+                    frame = app.getChildAtIndex(k)
+                    if frame is not None and frame.getRole() == pyatspi.ROLE_FRAME and frame.name.endswith("Ombrivo"):
+                        return frame
+            return None
+
+        listener = Listener(pyatspi)
+        frame = bus.wait_for("the main window", main_window)
+        bus.wait_for("the five pages loaded", lambda: bus.tabs_loaded(frame))
+        # The window is the display's only one; with the pointer over it, it has the keyboard.
+        Atspi.generate_mouse_event(640, 512, "abs")
+
+        # From the search button, forwards, twice round: the page's first
+        # link comes right after the tab, then its second, then the bar.
+        ara = [n for n in bus.walk(frame) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Ara"][0]
+        ara.queryComponent().grabFocus()
+        assert listener.pump_until(lambda: listener.focused and listener.focused[-1] == ("push button", "Ara"))
+        forwards = [("page tab", bus.EXPECTED_TABS[0]), ("link", LINKS[0]), ("link", LINKS[1]), ("push button", "Durdur")]
+        for round_number in (1, 2):
+            landed = [listener.press()[1] for _ in forwards]
+            assert landed == forwards, f"round {round_number} forwards: {landed}"
+            # Round to the search button again.
+            for _ in range(40):
+                if listener.press()[1] == ("push button", "Ara"):
+                    break
+            else:
+                raise AssertionError("Tab did not come round to the search button")
+        print("forwards, twice:", forwards)
+
+        # Backwards from the Stop button, twice: the last link first.
+        backwards = [("link", LINKS[1]), ("link", LINKS[0])]
+        for round_number in (1, 2):
+            stop = [n for n in bus.walk(frame) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Durdur"][0]
+            stop.queryComponent().grabFocus()
+            assert listener.pump_until(lambda: listener.focused[-1] == ("push button", "Durdur"))
+            landed = [listener.press(backwards=True)[1] for _ in backwards]
+            assert landed == backwards, f"round {round_number} backwards: {landed}"
+            left = listener.press(backwards=True)[1]
+            assert left is not None and left[0] != "link", f"Shift+Tab stayed in the page: {left}"
+        print("backwards, twice:", backwards)
+
+        # Every object that took the focus on the way is named: the view
+        # that holds the page takes it too, named after its page.
+        unnamed = [f for f in listener.focused if not f[1] and f[0] not in ("page tab list",)]
+        assert unnamed == [], unnamed
+        areas = sorted({f for f in listener.focused if f[0] == "filler"})
+        assert areas in ([], [("filler", bus.PAGES["/"])]), areas
+        print("the page area, when it takes the focus:", areas)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,135 @@
+// Every caption, label and button text of the four windows is drawn whole in
+// its place, under the fonts of a fresh system: DejaVu Sans alone, with no
+// condensed cut. Each text is laid out as drawn and measured against its control.
+#include <gtk/gtk.h>
+#include <pango/pangocairo.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "FrameworkTest.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Before fontconfig first runs, which is when the first window is made.
+const bool kOnlyDejaVuSans = [] { return setenv("FONTCONFIG_FILE", OMBRIVO_DEJAVU_ONLY_CONF, 1) == 0; }();
+
+Gtk::Label* FindLabel(Gtk::Widget& widget, const Glib::ustring& text) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_text() == text) return label;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+    for (Gtk::Widget* child : container->get_children())
+      if (Gtk::Label* found = FindLabel(*child, text)) return found;
+  return nullptr;
+}
+
+// What keeps `text` from being drawn whole in `control`; empty when nothing does.
+std::string Cut(Gtk::Widget& control, const Glib::ustring& text) {
+  Gtk::Label* label = FindLabel(control, text);
+  if (!label) return "no label with this text";
+  if (!label->get_mapped()) return "not shown";
+  PangoLayout* layout = gtk_label_get_layout(label->gobj());
+  if (pango_layout_is_ellipsized(layout)) return "ellipsized";
+  PangoRectangle ink, logical;
+  pango_layout_get_pixel_extents(layout, &ink, &logical);
+  int x = 0, y = 0;
+  gtk_label_get_layout_offsets(label->gobj(), &x, &y);
+  // The offsets are in the window's coordinates when the label has none of its own.
+  int left = 0, top = 0;
+  label->translate_coordinates(control, 0, 0, left, top);
+  const Gtk::Allocation own = label->get_allocation();
+  const int text_left = left + (x - own.get_x()) + std::min(ink.x, logical.x);
+  const int text_right = left + (x - own.get_x()) + std::max(ink.x + ink.width, logical.x + logical.width);
+  const int text_top = top + (y - own.get_y()) + ink.y;
+  const int text_bottom = text_top + ink.height;
+  const int width = control.get_allocated_width(), height = control.get_allocated_height();
+  std::string problem;
+  if (text_left < 0 || text_right > width)
+    problem += "text " + std::to_string(text_left) + ".." + std::to_string(text_right) + " px across a control of " +
+               std::to_string(width) + " px; ";
+  if (text_top < 0 || text_bottom > height)
+    problem += "text " + std::to_string(text_top) + ".." + std::to_string(text_bottom) + " px down a control of " +
+               std::to_string(height) + " px; ";
+  if (fw::TextPoints(*label) < fw::kSmallestTextPoints - 0.01)
+    problem += "drawn at " + std::to_string(fw::TextPoints(*label)) + " pt; ";
+  return problem;
+}
+
+class TextsWholeTest : public AppFixture {};
+
+TEST_F(TextsWholeTest, TheFontsAreThoseOfAFreshSystem) {
+  ASSERT_TRUE(kOnlyDejaVuSans);
+  PangoFontFamily** families = nullptr;
+  int count = 0;
+  pango_font_map_list_families(pango_cairo_font_map_get_default(), &families, &count);
+  // Pango adds its generic names, which stand for what there is.
+  const std::set<std::string> generic{"Monospace", "Sans", "Serif", "System-ui"};
+  std::set<std::string> names, faces;
+  for (int i = 0; i < count; ++i) {
+    const std::string name = pango_font_family_get_name(families[i]);
+    if (generic.count(name)) continue;
+    names.insert(name);
+    PangoFontFace** list = nullptr;
+    int n = 0;
+    pango_font_family_list_faces(families[i], &list, &n);
+    // Slanted faces Pango makes up from the upright ones are no fonts of their own.
+    for (int k = 0; k < n; ++k)
+      if (!pango_font_face_is_synthesized(list[k])) faces.insert(pango_font_face_get_face_name(list[k]));
+    g_free(list);
+  }
+  g_free(families);
+  EXPECT_EQ(names, (std::set<std::string>{"DejaVu Sans"}));
+  EXPECT_EQ(faces, (std::set<std::string>{"Book", "Bold"})) << "no condensed cut";
+}
+
+TEST_F(TextsWholeTest, EveryTextOfTheFourWindowsIsDrawnWholeInItsPlace) {
+  app::TForm1& main = Form1();
+  app::TForm2& search = *context.Form2;
+  app::TForm4& save = *context.Form4;
+  app::TForm3::NewWindowFor(main, context);
+  auto& popup = dynamic_cast<app::TForm3&>(*main.Owned().back());
+  // The tabs' captions as the window starts with them, before page titles replace them.
+  main.Timer1.SetEnabled(false);
+  ShowMainWindow();
+  for (Gtk::Window* window : std::initializer_list<Gtk::Window*>{&main, &search, &save, &popup})
+    fwtest::ShowAndWait(*window);
+
+  struct Text {
+    const char* where;
+    Gtk::Widget& control;
+    Glib::ustring text;
+  };
+  const std::vector<Text> texts = {
+      {"main window, save options", main.SpeedButton1, "Kaydetme Seçenekleri"},
+      {"main window, open mode", main.RadioButton1, "Açık Dolaş"},
+      {"main window, hidden mode", main.RadioButton2, "Gizli Dolaş"},
+      {"main window, search", main.BitBtn6, "Ara"},
+      {"main window, tab 1", main.TabSheet1.TabLabel(), "Sayfa 1 (Normal)"},
+      {"main window, tab 5", main.TabSheet5.TabLabel(), "Sayfa 5 (Normal)"},
+      {"search window, advice", search.Panel4,
+       "Bulduğunuz Sonucu Açmak İçin Sonuca Sağ Tıklayıp \"Yeni Pencerede Aç\" Seçeneğini Seçiniz."},
+      {"popup, back", popup.SpeedButton1, "GERİ"},
+      {"popup, forward", popup.SpeedButton2, "İLERİ"},
+      {"popup, refresh", popup.SpeedButton5, "YENİLE"},
+      {"popup, go", popup.SpeedButton3, "GİT"},
+      {"popup, stop", popup.SpeedButton4, "DUR"},
+      {"save window, HTML", save.SpeedButton1, "HTML Olarak Kaydet"},
+      {"save window, text", save.SpeedButton2, "TEXT Olarak Kaydet"},
+      {"save window, close", save.SpeedButton4, "Kapat"},
+  };
+  // A text that does not fit is drawn smaller once its control has its size,
+  // which takes a layout pass of its own.
+  auto all_whole = [&] {
+    for (const Text& t : texts)
+      if (!Cut(t.control, t.text).empty()) return false;
+    return true;
+  };
+  testing_support::SpinUntil(all_whole, 5s);
+  for (const Text& t : texts) EXPECT_EQ(Cut(t.control, t.text), "") << t.where;
+}
+
+}  // namespace
