@@ -55,16 +55,6 @@ WebKitBrowser::WebKitBrowser(Session& session)
   box_.set_hexpand(true);
   box_.set_vexpand(true);
   box_.pack_start(hint_.Area(), true, true);
-  // In place of a page whose process ended, until a load of its own starts.
-  stopped_.set_line_wrap(true);
-  stopped_.set_selectable(true);
-  stopped_.set_xalign(0);
-  stopped_.set_yalign(0);
-  stopped_.set_margin_top(48);
-  stopped_.set_margin_start(48);
-  stopped_.set_margin_end(48);
-  stopped_.set_no_show_all(true);
-  box_.pack_end(stopped_, Gtk::PACK_EXPAND_WIDGET);
 }
 
 WebKitBrowser::~WebKitBrowser() {
@@ -143,7 +133,7 @@ void WebKitBrowser::OnLoadChanged(int load_event) {
   if (load_event == WEBKIT_LOAD_STARTED && ended_) {
     // A load of its own takes the place of the ended page.
     ended_.reset();
-    stopped_.hide();
+    stopped_->hide();
     hint_.Area().show();
   }
   if (load_event != WEBKIT_LOAD_COMMITTED) return;
@@ -191,9 +181,22 @@ void WebKitBrowser::OnWebProcessTerminated(int reason) {
   // next command: the words go into a widget of ours over it instead.
   // The engine forgets the page's address and title once it has told of the end.
   ended_ = EndedPage{uri, webkit_web_view_get_title(view_) ? webkit_web_view_get_title(view_) : ""};
-  stopped_.set_markup(StoppedNotice(uri, reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API));
+  // Made at the first end, so that a control whose pages never end has only its view.
+  if (!stopped_) {
+    stopped_ = std::make_unique<Gtk::Label>();
+    stopped_->set_line_wrap(true);
+    stopped_->set_selectable(true);
+    stopped_->set_xalign(0);
+    stopped_->set_yalign(0);
+    stopped_->set_margin_top(48);
+    stopped_->set_margin_start(48);
+    stopped_->set_margin_end(48);
+    stopped_->set_vexpand(true);
+    box_.pack_end(*stopped_, Gtk::PACK_EXPAND_WIDGET);
+  }
+  stopped_->set_markup(StoppedNotice(uri, reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API));
   hint_.Area().hide();
-  stopped_.show();
+  stopped_->show();
 }
 
 int WebKitBrowser::OnLoadFailed(int load_event, char* failing_uri, GError* error) {

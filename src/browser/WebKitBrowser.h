@@ -116,7 +116,7 @@ class WebKitBrowser : public WebBrowser {
   LinkHint hint_;
   // What the control shows in place of a page whose process ended, and what
   // it reads meanwhile: that page's, as before its end.
-  Gtk::Label stopped_;
+  std::unique_ptr<Gtk::Label> stopped_;
   struct EndedPage {
     std::string address;
     std::string title;
