@@ -53,7 +53,10 @@ class TForm1 : public fw::Form {
   FindBar FindBar1{[this]() -> browser::WebBrowser& { return Browser(ActiveTab()); }};
 
   DownloadBar DownloadBar1;  // the files arriving, over the status bar
-  fw::StatusBar StatusBar1{{{200, fw::Panel::Bevel::Raised}, {0, fw::Panel::Bevel::Lowered}}};
+  // The second panel ends in the browsing state ("Dolaşma Durumu: Gizli!"),
+  // which a long address must not push out of sight.
+  fw::StatusBar StatusBar1{{{.width = 200, .bevel = fw::Panel::Bevel::Raised},
+                            {.width = 0, .bevel = fw::Panel::Bevel::Lowered, .keeps_end = true}}};
 
   fw::Timer Timer1{3000, true};  // caption timer
   fw::Timer Timer2{10, true};    // sync timers of tabs 1 to 5

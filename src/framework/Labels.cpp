@@ -107,7 +107,7 @@ StatusBar::StatusBar(const std::vector<PanelSpec>& panels) : Gtk::Box(Gtk::ORIEN
     auto label = std::make_unique<Gtk::Label>();
     frame->set_shadow_type(BevelShadow(panels[i].bevel));
     label->set_xalign(0);
-    label->set_ellipsize(Pango::ELLIPSIZE_END);
+    label->set_ellipsize(panels[i].keeps_end ? Pango::ELLIPSIZE_MIDDLE : Pango::ELLIPSIZE_END);
     frame->add(*label);
     const bool last = i + 1 == panels.size();
     if (!last) {

@@ -19,6 +19,9 @@ class StatusBar : public Gtk::Box {
   struct PanelSpec {
     int width;  // ignored for the last panel
     Panel::Bevel bevel;
+    // A text too long for the panel loses its middle rather than its end,
+    // for a panel whose text ends in what the user reads it for.
+    bool keeps_end = false;
   };
   explicit StatusBar(const std::vector<PanelSpec>& panels);
   int PanelCount() const { return static_cast<int>(labels_.size()); }

@@ -132,4 +132,25 @@ TEST_F(TextsWholeTest, EveryTextOfTheFourWindowsIsDrawnWholeInItsPlace) {
   for (const Text& t : texts) EXPECT_EQ(Cut(t.control, t.text), "") << t.where;
 }
 
+TEST_F(TextsWholeTest, ALongAddressInTheStatusBarLeavesTheBrowsingStateInSight) {
+  app::TForm1& f = Form1();
+  ShowMainWindow();
+  fwtest::ShowAndWait(f);
+  const std::string state = " Dolaşma Durumu: Açık!";
+  const std::string address = "http://uzun.test/" + std::string(400, 'y');
+  Tab(1).url = address;
+  ASSERT_TRUE(testing_support::SpinUntil([&] { return f.StatusBar1.PanelText(1) == address + state; }, 5s));
+  Gtk::Label* label = FindLabel(f.StatusBar1, address + state);
+  ASSERT_NE(label, nullptr);
+  // The last character the panel draws at its right edge is the state's own.
+  ASSERT_TRUE(testing_support::SpinUntil([&] { return pango_layout_is_ellipsized(gtk_label_get_layout(label->gobj())); }, 5s));
+  PangoLayout* layout = gtk_label_get_layout(label->gobj());
+  PangoRectangle ink, logical;
+  pango_layout_get_pixel_extents(layout, &ink, &logical);
+  int index = 0, trailing = 0;
+  pango_layout_xy_to_index(layout, (logical.x + logical.width - 1) * PANGO_SCALE, PANGO_SCALE, &index, &trailing);
+  const std::string text = label->get_text();
+  EXPECT_EQ(index, static_cast<int>(text.size()) - 1) << "the right edge shows \"" << text.substr(index) << "\"";
+}
+
 }  // namespace
