@@ -314,7 +314,7 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::SyncTick(int tab) {
-  const Glib::ustring flag = TabState(tab).mode_flag;
+  const std::string flag = TabState(tab).mode_flag.raw();
   if (flag == "0") {
     RadioButton1.Check();  // may run the open-mode selection, nested
     Edit1.SetText(Browser(tab).LocationURL());

@@ -59,6 +59,18 @@ std::string Cut(Gtk::Widget& control, const Glib::ustring& text) {
   return problem;
 }
 
+// What keeps `text`, shown in the entry (or as its prompt), from being drawn whole in its text area.
+std::string CutInEntry(Gtk::Entry& entry, const Glib::ustring& text) {
+  if (!entry.get_mapped()) return "not shown";
+  GdkRectangle area;
+  gtk_entry_get_text_area(entry.gobj(), &area);
+  int width = 0, height = 0;
+  entry.create_pango_layout(text)->get_pixel_size(width, height);
+  if (width > area.width)
+    return "text of " + std::to_string(width) + " px in a text area of " + std::to_string(area.width) + " px";
+  return "";
+}
+
 class TextsWholeTest : public AppFixture {};
 
 TEST_F(TextsWholeTest, TheFontsAreThoseOfAFreshSystem) {
@@ -130,6 +142,10 @@ TEST_F(TextsWholeTest, EveryTextOfTheFourWindowsIsDrawnWholeInItsPlace) {
   };
   testing_support::SpinUntil(all_whole, 5s);
   for (const Text& t : texts) EXPECT_EQ(Cut(t.control, t.text), "") << t.where;
+  // The search box's first text, and the proxy chooser's prompt while nothing is chosen.
+  EXPECT_EQ(main.Edit4.Text(), "Aranacak Kelime");
+  EXPECT_EQ(CutInEntry(main.Edit4, "Aranacak Kelime"), "") << "main window, search term";
+  EXPECT_EQ(CutInEntry(*main.ComboBoxEx1.get_entry(), "Server Seçiniz!"), "") << "main window, proxy prompt";
 }
 
 TEST_F(TextsWholeTest, ALongAddressInTheStatusBarLeavesTheBrowsingStateInSight) {
