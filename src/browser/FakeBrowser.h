@@ -35,6 +35,8 @@ class FakeBrowser : public WebBrowser {
   void FindPrevious() override;
   void EndFind() override;
   bool EditingText() const override { return editing_text; }
+  void SetMuted(bool on) override { muted = on; }
+  bool muted = false;
   void Print() override;
   // Shows `page`'s markup as this control's page, titled as the engine's is.
   void ShowSourceOf(WebBrowser& page) override;

@@ -77,6 +77,8 @@ class WebBrowser {
   // Takes the marks off the page.
   virtual void EndFind() = 0;
 
+  // Silences the page's sound, or lets it be heard again. Lasts over later loads.
+  virtual void SetMuted(bool muted) = 0;
   // Opens the engine's print dialog for the page on show, over the window
   // that holds the control; returns once the dialog is answered.
   virtual void Print() = 0;

@@ -76,6 +76,7 @@ void WebKitBrowser::Adopt(WebKitWebView* view) {
   view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(view));
   gtk_container_add(GTK_CONTAINER(hint_.Area().gobj()), GTK_WIDGET(view_));
   gtk_widget_show(GTK_WIDGET(view_));
+  if (muted_) webkit_web_view_set_is_muted(view_, TRUE);
   MakePageReachable(view_);
   ConnectViewSignals();
 }
@@ -83,6 +84,8 @@ void WebKitBrowser::Adopt(WebKitWebView* view) {
 void WebKitBrowser::ConnectViewSignals() {
   // Everything this control answers in its page.
   g_signal_connect(view_, "create", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnCreate>::Handle), this);
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnUserPress>::Handle), this);
+  g_signal_connect(view_, "key-press-event", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnUserPress>::Handle), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadChanged>::Handle), this);
   g_signal_connect(view_, "load-failed", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadFailed>::Handle), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnDecidePolicy>::Handle), this);
@@ -126,6 +129,10 @@ void WebKitBrowser::OnLoadChanged(int load_event) {
     if (load_event == WEBKIT_LOAD_FINISHED) start_.DocumentDone();
     return;
   }
+  if (load_event == WEBKIT_LOAD_STARTED || load_event == WEBKIT_LOAD_REDIRECTED) {
+    const char* uri = webkit_web_view_get_uri(view_);
+    asked_ = uri ? uri : "";
+  }
   // A load that failed ends without committing.
   if (load_event == WEBKIT_LOAD_COMMITTED) start_.Committed();
   if (load_event == WEBKIT_LOAD_FINISHED) start_.Ended();
@@ -139,6 +146,13 @@ void WebKitBrowser::OnLoadChanged(int load_event) {
   if (load_event != WEBKIT_LOAD_COMMITTED) return;
   dialogs_.PageLoaded();
   watch_.PageCommitted();
+  // The engine refuses a port it holds unsafe without a failure: it commits
+  // an empty document in place of the address asked for.
+  const std::string asked = std::exchange(asked_, {});
+  if (asked.empty() || asked == kStartDocumentAddress) return;
+  if (const char* uri = webkit_web_view_get_uri(view_); uri && std::strcmp(uri, kStartDocumentAddress) == 0)
+    ShowOwnPage(ErrorPage(asked, FailureReason(WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT)),
+                asked);
 }
 
 int WebKitBrowser::OnScriptDialog(WebKitScriptDialog* dialog) {
@@ -223,7 +237,9 @@ int WebKitBrowser::OnLoadFailedWithTlsErrors(const char* uri, GTlsCertificate*, 
 
 void WebKitBrowser::ShowOwnPage(const std::string& html, const std::string& uri) {
   load_->OwnPageShown();
-  webkit_web_view_load_alternate_html(&EnsureView(), html.c_str(), uri.c_str(), nullptr);
+  // The page reads as being at `uri` (the box, the history, Refresh) while
+  // its document stands at our own origin.
+  webkit_web_view_load_alternate_html(&EnsureView(), html.c_str(), uri.c_str(), kOwnPagesBase);
 }
 
 int WebKitBrowser::OnContextMenu(WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit) {
@@ -248,8 +264,16 @@ double WebKitBrowser::LoadProgress() const {
 // itself by script does not.
 void WebKitBrowser::UserStartsLoad() { popups_ = FreshPopupShare(); }
 
+int WebKitBrowser::OnUserPress(GdkEvent*) {
+  press_unspent_ = true;
+  return FALSE;  // the page gets it as before
+}
+
 GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction* action) {
-  const bool asked_by_user = webkit_navigation_action_is_user_gesture(action);
+  // The engine counts every window opened while a click's or a key's handler
+  // runs as asked for by the user: the first is, the others are the page's.
+  const bool asked_by_user =
+      webkit_navigation_action_is_user_gesture(action) && std::exchange(press_unspent_, false);
   // Refused without a word, as a browser's popup blocker does.
   if (!asked_by_user && !popups_->Take()) return nullptr;
   WebKitBrowser* into = OpenWindow(asked_by_user);
@@ -503,6 +527,11 @@ bool WebKitBrowser::EditingText() const {
   // The engine tells whether the caret is in editable text only by what it
   // offers: pasting is offered exactly there, whatever the clipboard holds.
   return view_ && webkit_editor_state_is_paste_available(webkit_web_view_get_editor_state(view_));
+}
+
+void WebKitBrowser::SetMuted(bool muted) {
+  muted_ = muted;
+  if (view_) webkit_web_view_set_is_muted(view_, muted);
 }
 
 void WebKitBrowser::Print() { RunPrintDialog(&EnsureView()); }

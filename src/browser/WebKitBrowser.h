@@ -46,6 +46,7 @@ class WebKitBrowser : public WebBrowser {
   void FindPrevious() override;
   void EndFind() override;
   bool EditingText() const override;
+  void SetMuted(bool muted) override;
   void Print() override;
   void ShowSourceOf(WebBrowser& page) override;
   void ConfineTo(const Glib::ustring& address) override;
@@ -71,6 +72,8 @@ class WebKitBrowser : public WebBrowser {
   const char* PageUri() const;
 
   GtkWidget* OnCreate(WebKitNavigationAction* action);
+  // A press of a mouse button or a key in the page; a gboolean result.
+  int OnUserPress(GdkEvent* event);
   // A new window of the program's own for this page, asked for by the user or
   // by the page; null when none is given. Its view shares this page's process.
   WebKitBrowser* OpenWindow(bool asked_by_user);
@@ -130,6 +133,9 @@ class WebKitBrowser : public WebBrowser {
   std::shared_ptr<PageLoad> load_;
   // What the page on show may still open without the user asking.
   PopupShare popups_ = FreshPopupShare();
+  // The user has pressed a button or a key in the page since the page last
+  // opened a window of the user's asking: one press pays for one window.
+  bool press_unspent_ = false;
   ScriptDialogs dialogs_;
   CommandWatch watch_;
   // The page process is being ended for a load of the user's.
@@ -141,6 +147,10 @@ class WebKitBrowser : public WebBrowser {
   LoadStart start_{[this](const Glib::ustring& address) { LoadNow(address); }};
   // The view is a window that a page opened: it shares that page's process.
   bool opened_by_engine_ = false;
+  // Kept for a view that comes into being later.
+  bool muted_ = false;
+  // The address of the load under way, as the engine started it.
+  std::string asked_;
 };
 
 class WebKitBrowserFactory : public BrowserFactory {

@@ -169,6 +169,11 @@ TEST_F(OwnPagesTest, EachFailureGivesOurTitledPageAtTheFailedAddress) {
        .title = browser::kErrorTitle,
        .says = "bağlantıyı reddetti"},
       {.kind = "connection dropped", .url = breaking.Url("/y"), .title = browser::kErrorTitle, .says = "kesildi"},
+      // The engine shows an empty page for these, with no failure of its own.
+      {.kind = "port the engine refuses",
+       .url = "http://127.0.0.1:6000/x11",
+       .title = browser::kErrorTitle,
+       .says = "bağlantı noktasına (port)"},
       {.kind = "hidden browsing server down",
        .url = "http://127.0.0.1:" + std::to_string(dead_proxy_port) + "/cgi-bin/nph-proxy.cgi/000000A/http/site.test/",
        .title = browser::kErrorTitle,
@@ -205,6 +210,30 @@ TEST_F(OwnPagesTest, AWindowAPageOpensGetsOurPagesToo) {
   ASSERT_TRUE(WaitForTitle(popup, browser::kErrorTitle)) << popup.LocationName().raw();
   EXPECT_EQ(popup.LocationURL(), refused);
   EXPECT_FALSE(Savable(popup));
+}
+
+// A site's page holds the window it opened; our page in that window is none of the site's.
+TEST_F(OwnPagesTest, ASitesScriptCannotReadOrChangeOurPage) {
+  server.Page("/", "<html><head><title>Açan</title></head><body><script>var w = window.open('/kopuk')</script></body></html>");
+  server.Raw([](SoupServerMessage* message, const std::string& path) {
+    return path == "/kopuk" && DropConnection(message);
+  });
+  browser::WebKitBrowser popup(engine.session);
+  engine.Show(popup);
+  control.OnNewWindow2 = [&](browser::WebBrowser*& target, bool&) { target = &popup; };
+  control.Navigate(server.Url("/"));
+  ASSERT_TRUE(WaitForTitle(popup, browser::kErrorTitle)) << popup.LocationName().raw();
+  ASSERT_TRUE(WaitUntilLoaded(popup, server.Url("/kopuk")));
+  EXPECT_EQ(Evaluate(control, "(function () { try { return String(w.document.body.innerText); } "
+                              "catch (e) { return 'engellendi'; } })()"),
+            "engellendi");
+  EXPECT_EQ(Evaluate(control, "(function () { try { w.document.title = 'Sahte'; return 'yazdı'; } "
+                              "catch (e) { return 'engellendi'; } })()"),
+            "engellendi");
+  EXPECT_EQ(popup.LocationName(), browser::kErrorTitle);
+  // The failed address is in the page as text, and stays the window's address.
+  EXPECT_NE(BodyText(popup).find(server.Url("/kopuk")), std::string::npos) << BodyText(popup);
+  EXPECT_EQ(popup.LocationURL(), server.Url("/kopuk"));
 }
 
 TEST_F(OwnPagesTest, RefreshLoadsAgainOnceTheServerIsUpAndBackReturns) {

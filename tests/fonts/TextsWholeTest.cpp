@@ -2,6 +2,7 @@
 // its place, under the fonts of a fresh system: DejaVu Sans alone, with no
 // condensed cut. Each text is laid out as drawn and measured against its control.
 #include <gtk/gtk.h>
+#include <gtkmm/messagedialog.h>
 #include <pango/pangocairo.h>
 
 #include <cstdlib>
@@ -11,6 +12,9 @@
 
 #include "AppFixture.h"
 #include "FrameworkTest.h"
+#include "app/Addresses.h"
+#include "framework/Dialogs.h"
+#include "framework/Paths.h"
 
 namespace {
 
@@ -167,6 +171,59 @@ TEST_F(TextsWholeTest, ALongAddressInTheStatusBarLeavesTheBrowsingStateInSight) 
   pango_layout_xy_to_index(layout, (logical.x + logical.width - 1) * PANGO_SCALE, PANGO_SCALE, &index, &trailing);
   const std::string text = label->get_text();
   EXPECT_EQ(index, static_cast<int>(text.size()) - 1) << "the right edge shows \"" << text.substr(index) << "\"";
+}
+
+// Every label of `widget` and what keeps any of them from being drawn whole.
+void CutLabels(Gtk::Widget& widget, std::vector<std::string>& cuts) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(&widget); label && label->get_mapped() && !label->get_text().empty()) {
+    const std::string cut = Cut(*label, label->get_text());
+    if (!cut.empty()) cuts.push_back("\"" + label->get_text() + "\": " + cut);
+  }
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+    for (Gtk::Widget* child : container->get_children()) CutLabels(*child, cuts);
+}
+
+TEST_F(TextsWholeTest, TheMessageBoxesShowTheirTextsAndButtonsWhole) {
+  std::unique_ptr<fw::Dialogs> recorded = fw::Application::Current().SetDialogs(std::make_unique<fw::GtkDialogs>());
+  const Glib::ustring folder = fw::DisplayPath(app::kSaveFolder);
+  struct Box {
+    Glib::ustring text;
+    fw::MsgButtons buttons;
+    fw::MsgIcon icon;
+  };
+  const std::vector<Box> boxes = {
+      {"Lütfen Server Seçiniz!", fw::MsgButtons::Ok, fw::MsgIcon::None},
+      {"Döküman Yüklü Değil!", fw::MsgButtons::Ok, fw::MsgIcon::None},
+      {"Kaydetme Hatası!", fw::MsgButtons::Ok, fw::MsgIcon::None},
+      {"Kaydetme Hatası! Lütfen Tekrar Deneyin!", fw::MsgButtons::Ok, fw::MsgIcon::None},
+      {"Sayfa Başarıyla " + folder + " Alanına Kaydedildi! Alan Açılsın mı?", fw::MsgButtons::YesNo,
+       fw::MsgIcon::Question},
+      {"Kodlar Başarıyla " + folder + " Alanına Kaydedildi! Alan Açılsın mı?", fw::MsgButtons::YesNo,
+       fw::MsgIcon::Question},
+  };
+  for (const Box& box : boxes) {
+    std::vector<std::string> cuts;
+    bool seen = false;
+    // Looked at from the box's own loop once it is on the screen with its sizes, then answered.
+    sigc::connection look = Glib::signal_timeout().connect(
+        [&] {
+          for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+            auto* dialog = dynamic_cast<Gtk::MessageDialog*>(window);
+            if (!dialog || !dialog->get_mapped() || dialog->get_allocated_width() <= 1) continue;
+            CutLabels(*dialog, cuts);
+            seen = true;
+            dialog->response(Gtk::RESPONSE_NO);
+            return false;
+          }
+          return true;
+        },
+        20);
+    fw::Application::Current().GetDialogs().Show(box.text, "Başarılı Kaydetme!", box.buttons, box.icon);
+    look.disconnect();
+    ASSERT_TRUE(seen) << box.text;
+    EXPECT_TRUE(cuts.empty()) << box.text << ": " << (cuts.empty() ? "" : cuts.front());
+  }
+  fw::Application::Current().SetDialogs(std::move(recorded));
 }
 
 }  // namespace
