@@ -55,23 +55,16 @@ const char* TurkishLabel(WebKitContextMenuAction action) {
 }
 
 // Items the engine brings without a stock action, known only by their
-// English labels: each gets its Turkish label, or is left out where it has none.
+// English labels: each gets its Turkish label, or is left out where it has
+// none. GTK's marks of the Unicode submenu are not among them: a new item
+// with their action under another label no longer inserts the mark, and GTK
+// names them in Turkish itself where the system has its Turkish texts.
 struct EngineLabel {
   const char* english;
   const char* turkish;
 };
 constexpr EngineLabel kEngineLabels[] = {
     {"Copy Link with Highlight", nullptr},
-    {"LRM _Left-to-right mark", "LRM _Soldan sağa işareti"},
-    {"RLM _Right-to-left mark", "RLM _Sağdan sola işareti"},
-    {"LRE Left-to-right _embedding", "LRE Soldan sağa _gömme"},
-    {"RLE Right-to-left e_mbedding", "RLE Sağdan sola g_ömme"},
-    {"LRO Left-to-right _override", "LRO Soldan sağa _zorlama"},
-    {"RLO Right-to-left o_verride", "RLO Sağdan sola z_orlama"},
-    {"PDF _Pop directional formatting", "PDF _Yön biçimini bitir"},
-    {"ZWS _Zero width space", "ZWS _Sıfır genişlikte boşluk"},
-    {"ZWJ Zero width _joiner", "ZWJ Sıfır genişlikte _birleştirici"},
-    {"ZWNJ Zero width _non-joiner", "ZWNJ Sıfır genişlikte _ayırıcı"},
 };
 
 // The engine's label of a custom item, through the only accessor that has it.
@@ -108,7 +101,8 @@ WebKitContextMenuItem* Translated(WebKitContextMenuItem* item) {
   // An engine item without a stock action: its own action under a Turkish label.
   if (const EngineLabel* known = EngineItem(item)) {
     GAction* action = webkit_context_menu_item_get_gaction(item);
-    return action ? webkit_context_menu_item_new_from_gaction(action, known->turkish, nullptr) : nullptr;
+    return action && known->turkish ? webkit_context_menu_item_new_from_gaction(action, known->turkish, nullptr)
+                                    : nullptr;
   }
   const char* label = TurkishLabel(webkit_context_menu_item_get_stock_action(item));
   if (!label) return nullptr;

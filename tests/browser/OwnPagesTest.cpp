@@ -419,8 +419,7 @@ TEST(ContextMenu, EngineItemsWithoutATurkishLabelAndAStopThatCannotStopAreLeftOu
   };
   const Row rows[] = {
       {"Copy Link with Highlight", false, nullptr},
-      {"LRM _Left-to-right mark", false, "LRM _Soldan sağa işareti"},
-      {"ZWNJ Zero width _non-joiner", false, "ZWNJ Sıfır genişlikte _ayırıcı"},
+      {"LRM _Left-to-right mark", false, "LRM _Left-to-right mark"},
       {"Bizim", false, "Bizim"},
       {"Durdur", true, "Durdur"},
       {"Durdur", false, nullptr},
@@ -607,6 +606,42 @@ void ShownLabels(GtkMenuShell* menu, std::vector<std::string>& labels) {
   g_list_free(children);
 }
 
+GtkMenuItem* FindShownItem(GtkMenuShell* menu, const std::string& label) {
+  GtkMenuItem* found = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+  for (GList* i = children; i && !found; i = i->next) {
+    if (!GTK_IS_MENU_ITEM(i->data)) continue;
+    const char* text = gtk_menu_item_get_label(GTK_MENU_ITEM(i->data));
+    if (text && label == text) found = GTK_MENU_ITEM(i->data);
+    else if (GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(i->data)))
+      found = FindShownItem(GTK_MENU_SHELL(submenu), label);
+  }
+  g_list_free(children);
+  return found;
+}
+
+// The text area's text, once the page has answered.
+std::string FieldText(WebKitWebView* view) {
+  std::string text = "(no answer)";
+  bool done = false;
+  webkit_web_view_evaluate_javascript(
+      view, "document.querySelector('textarea').value", -1, nullptr, nullptr, nullptr,
+      +[](GObject* v, GAsyncResult* result, gpointer out) {
+        auto* seen = static_cast<std::pair<std::string*, bool*>*>(out);
+        if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(v), result, nullptr)) {
+          char* s = jsc_value_to_string(value);
+          *seen->first = s;
+          g_free(s);
+          g_object_unref(value);
+        }
+        *seen->second = true;
+        delete seen;
+      },
+      new std::pair<std::string*, bool*>(&text, &done));
+  SpinUntil([&] { return done; });
+  return text;
+}
+
 GtkMenu* ShownMenu() {
   GtkMenu* shown = nullptr;
   GList* toplevels = gtk_window_list_toplevels();
@@ -618,9 +653,10 @@ GtkMenu* ShownMenu() {
   return shown;
 }
 
-// The menu of a text field as it is shown, submenus too: every label Turkish,
-// the engine's English ones included.
-TEST_F(OwnPagesTest, TheMenuOfAFieldAsShownHasNoEnglishLabel) {
+// The menu of a text field as it is shown, submenus too: the program's
+// labels are Turkish, and GTK's Unicode marks, left as they are, still insert
+// their mark.
+TEST_F(OwnPagesTest, TheMenuOfAFieldAsShownIsTurkishAndItsMarksStillWork) {
   server.Page("/", "<html><body style=\"margin:0\"><textarea style=\"width:400px;height:100px\"></textarea></body></html>");
   control.Navigate(server.Url("/"));
   ASSERT_TRUE(WaitUntilLoaded(control, server.Url("/")));
@@ -631,13 +667,18 @@ TEST_F(OwnPagesTest, TheMenuOfAFieldAsShownHasNoEnglishLabel) {
   GtkMenu* menu = ShownMenu();
   std::vector<std::string> labels;
   ShownLabels(GTK_MENU_SHELL(menu), labels);
-  gtk_menu_popdown(menu);
-  ASSERT_FALSE(labels.empty());
-  EXPECT_NE(std::find(labels.begin(), labels.end(), "Yapıştır"), labels.end());
-  EXPECT_NE(std::find(labels.begin(), labels.end(), "LRM _Soldan sağa işareti"), labels.end());
+  for (const char* turkish : {"Yapıştır", "Tümünü Seç", "Unicode Denetim Karakteri Ekle"})
+    EXPECT_NE(std::find(labels.begin(), labels.end(), turkish), labels.end()) << turkish;
   for (const std::string& label : labels)
-    for (const char* english : {"mark", "embedding", "override", "formatting", "space", "joiner", "Link", "Paste"})
+    for (const char* english : {"Paste", "Select", "Insert", "Input", "Highlight"})
       EXPECT_EQ(label.find(english), std::string::npos) << label;
+  GtkMenuItem* mark = nullptr;
+  for (const char* label : {"LRM _Left-to-right mark", "LRM _Soldan sağa imi"})
+    if (!mark) mark = FindShownItem(GTK_MENU_SHELL(menu), label);
+  ASSERT_NE(mark, nullptr);
+  gtk_menu_item_activate(mark);
+  gtk_menu_popdown(menu);
+  EXPECT_TRUE(SpinUntil([&] { return FieldText(control.View()) == "\u200e"; })) << FieldText(control.View());
 }
 
 TEST(DownloadNames, ANameFromTheServerIsOnePlainComponent) {

@@ -7,6 +7,7 @@
 
 #include "EngineProgram.h"
 #include "FrameworkTest.h"
+#include "WindowManager.h"
 #include "app/Unit3.h"
 #include "framework/Application.h"
 
@@ -174,6 +175,29 @@ TEST_F(EngineShortcutsTest, EscapeInAPopupsFieldStaysWithTheFieldAndElsewhereClo
       EXPECT_TRUE(testing_support::SpinUntil([&] { return !popup.get_visible(); }, 10s)) << c.path;
     }
   }
+}
+
+// A page's own full screen, asked for from a click as a video player does:
+// the window fills the screen, and Escape in the page ends it.
+TEST_F(EngineShortcutsTest, APagesOwnFullScreenFillsTheWindowAndEscapeEndsIt) {
+  testing_support::FullScreenAnswerer window_manager;
+  site.Page("/video", "<html><head><meta charset=\"utf-8\"><title>Video</title></head><body style=\"margin:0\">"
+                      "<div id=\"v\" style=\"height:3000px;background:#234\" onclick=\"this.requestFullscreen()\"></div>"
+                      "<script>document.onfullscreenchange = function () {"
+                      "  document.title = document.fullscreenElement ? 'Tam ekran' : 'Pencerede'; };</script>"
+                      "</body></html>");
+  Open("/video", "Video");
+  fwtest::Click(*Glib::wrap(GTK_WIDGET(View(Tab1()))));
+  ASSERT_TRUE(testing_support::SpinUntil([&] { return Tab1().LocationName() == "Tam ekran"; }, 10s))
+      << Tab1().LocationName();
+  EXPECT_TRUE(testing_support::SpinUntil(
+      [&] { return testing_support::IsFullScreen(GTK_WIDGET(Form1().gobj())); }, 10s));
+  Press(GDK_KEY_Escape);
+  EXPECT_TRUE(testing_support::SpinUntil([&] { return Tab1().LocationName() == "Pencerede"; }, 10s))
+      << Tab1().LocationName();
+  EXPECT_TRUE(testing_support::SpinUntil(
+      [&] { return !testing_support::IsFullScreen(GTK_WIDGET(Form1().gobj())); }, 10s));
+  EXPECT_EQ(Tab1().LocationURL(), site.Url("/video"));
 }
 
 // The text of the page's first <pre>, once the script's answer is back.
