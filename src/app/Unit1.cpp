@@ -121,7 +121,7 @@ void TForm1::Layout() {
   Client().pack_end(StatusBar1, false, false);
   Client().pack_end(DownloadBar1, false, false);
   if (browser::DownloadList* downloads = context_.browsers.Downloads()) DownloadBar1.Watch(*downloads);
-  Client().set_focus_chain({&Panel2, &Panel1});
+  Client().set_focus_chain({&Panel2, &Panel1, &DownloadBar1});
   Client().show_all();
 }
 

@@ -174,6 +174,53 @@ TEST_F(ConfinementTest, RulesCompiledForOneControlKeepAnotherInToo) {
   EXPECT_EQ(second.connections, 0);
 }
 
+// The rule list alone would show a blocked page at the site's address; the
+// navigation rules leave the page on show and start no load at all.
+TEST_F(ConfinementTest, AConfinedPagesLinkElsewhereStartsNoLoad) {
+  const std::string elsewhere = site.Url("/baska");
+  site.Page("/bag", "<!doctype html><title>Bağlantı</title><a id=\"a\" href=\"" + elsewhere + "\">öte</a>");
+  site.Page("/sonra", "<!doctype html><title>Sonra</title>");
+  control.ConfineTo(Prefix());
+  control.Navigate(Prefix() + site.HostPort() + "/bag");
+  ASSERT_TRUE(testing_support::WaitForTitle(control, "Bağlantı"));
+  struct Seen {
+    std::string elsewhere;
+    bool decided = false;
+    std::vector<std::string> started;
+  } seen{elsewhere};
+  // Sees every decision before any handler, so also one the control ends.
+  const guint signal = g_signal_lookup("decide-policy", WEBKIT_TYPE_WEB_VIEW);
+  const gulong hook = g_signal_add_emission_hook(
+      signal, 0,
+      +[](GSignalInvocationHint*, guint, const GValue* values, gpointer data) -> gboolean {
+        auto* decision = WEBKIT_POLICY_DECISION(g_value_get_object(&values[1]));
+        if (WEBKIT_IS_NAVIGATION_POLICY_DECISION(decision)) {
+          WebKitNavigationAction* action =
+              webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+          if (static_cast<Seen*>(data)->elsewhere == webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)))
+            static_cast<Seen*>(data)->decided = true;
+        }
+        return TRUE;
+      },
+      &seen, nullptr);
+  const gulong started = g_signal_connect(
+      control.View(), "load-changed", G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+        if (event == WEBKIT_LOAD_STARTED) static_cast<Seen*>(data)->started.push_back(webkit_web_view_get_uri(view));
+      }),
+      &seen);
+  webkit_web_view_evaluate_javascript(control.View(), "document.getElementById('a').click()", -1, nullptr, nullptr,
+                                      nullptr, nullptr, nullptr);
+  ASSERT_TRUE(SpinUntil([&] { return seen.decided; }));
+  // A load asked for after the decision: had the link's load begun, it would have begun first.
+  control.Navigate(Prefix() + site.HostPort() + "/sonra");
+  EXPECT_TRUE(testing_support::WaitForTitle(control, "Sonra"));
+  g_signal_remove_emission_hook(signal, hook);
+  g_signal_handler_disconnect(control.View(), started);
+  EXPECT_EQ(std::count(seen.started.begin(), seen.started.end(), elsewhere), 0);
+  EXPECT_EQ(site.Hits("/baska"), 0);
+  EXPECT_EQ(site.DirectHits(), 0);
+}
+
 // A worker's requests are its own, not the page's: a page through the proxy gets no worker.
 TEST_F(ConfinementTest, AConfinedPageStartsNoServiceWorker) {
   // The page asks for "/worker-ready" through the worker once it has one;
