@@ -50,7 +50,7 @@ void OnSourceData(GObject* resource, GAsyncResult* result, gpointer data) {
     const std::string text =
         SourceText(reinterpret_cast<const char*>(bytes.get()), bytes ? size : 0, request->charset.c_str());
     webkit_web_view_load_html(WEBKIT_WEB_VIEW(into.get()), SourceDocument(request->title, text).c_str(),
-                              ("view-source:" + request->address).c_str());
+                              (kSourceScheme + request->address).c_str());
   });
 }
 
@@ -90,7 +90,7 @@ void ShowSource(WebKitWebView* into, WebKitWebResource* resource, const std::str
   auto* request = new SourceRequest(into, title, address, resource ? ResponseCharset(resource) : "");
   if (!resource) {
     // Nothing arrived: an empty source.
-    webkit_web_view_load_html(into, SourceDocument(title, "").c_str(), ("view-source:" + address).c_str());
+    webkit_web_view_load_html(into, SourceDocument(title, "").c_str(), (kSourceScheme + address).c_str());
     delete request;
     return;
   }

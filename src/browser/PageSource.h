@@ -9,6 +9,9 @@ typedef struct _WebKitWebResource WebKitWebResource;
 
 namespace browser {
 
+// What the address of a page's source begins with, before the page's own address.
+inline constexpr const char* kSourceScheme = "view-source:";
+
 // The bytes as UTF-8 text: in `charset` when the server named one, as UTF-8
 // when they are valid UTF-8, otherwise in the Turkish Windows code page.
 std::string SourceText(const char* bytes, std::size_t size, const char* charset);

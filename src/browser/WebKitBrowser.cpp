@@ -144,6 +144,8 @@ void WebKitBrowser::OnLoadChanged(int load_event) {
     hint_.Area().show();
   }
   if (load_event != WEBKIT_LOAD_COMMITTED) return;
+  // The link under the pointer was the last page's.
+  hint_.Show("");
   dialogs_.PageLoaded();
   watch_.PageCommitted();
   // The engine refuses a port it holds unsafe without a failure: it commits
@@ -448,6 +450,8 @@ void WebKitBrowser::GoTo(WebKitBackForwardListItem* item) {
 void WebKitBrowser::Refresh() {
   // A page of the program's own is as it was; reloading it would ask the network for a reserved name.
   if (view_ && !webkit_web_view_is_loading(view_) && session_.Pages().PageAt(LocationURL())) return;
+  // So is a page's source: it is the bytes that arrived, and the engine has no page at its address.
+  if (view_ && !webkit_web_view_is_loading(view_) && g_str_has_prefix(LocationURL().c_str(), kSourceScheme)) return;
   UserStartsLoad();
   Command([this] { webkit_web_view_reload(view_); });
 }

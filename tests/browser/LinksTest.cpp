@@ -157,6 +157,13 @@ TEST_F(LinksTest, TheHoveredLinksAddressShowsAtTheBottomLeftOfThePage) {
   EXPECT_LT(hint.Label().get_allocated_width(), control.Widget().get_allocated_width());
   MoveTo(View(), 40, 400);
   EXPECT_TRUE(SpinUntil([&] { return hint.Shown().empty(); }, 10s)) << hint.Shown();
+
+  // Followed, the link's page takes the old page's hint with it, the pointer unmoved.
+  MoveTo(View(), 50, 40);
+  ASSERT_TRUE(SpinUntil([&] { return !hint.Shown().empty(); }, 10s));
+  ClickAt(View(), 50, 40, 1, 0);
+  ASSERT_TRUE(WaitUntilLoaded(control, server.Url("/hedef.htm")));
+  EXPECT_EQ(hint.Shown(), "");
 }
 
 }  // namespace

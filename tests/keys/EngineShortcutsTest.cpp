@@ -254,6 +254,13 @@ TEST_F(EngineShortcutsTest, CtrlUShowsTheBytesThatArrivedAsTextInAPopup) {
     EXPECT_EQ(shown.LocationURL(), "view-source:" + site.Url(c.path));
     EXPECT_EQ(PreText(View(shown)), c.source);
     EXPECT_EQ(site.Hits(c.path), hits) << "the source comes from the bytes the engine holds";
+    // YENİLE keeps it: there is nothing to fetch again.
+    popup.SpeedButton5.Click();
+    // A load asked for shows at once: the view would be loading now.
+    EXPECT_FALSE(webkit_web_view_is_loading(View(shown)));
+    EXPECT_TRUE(Answers(shown));
+    EXPECT_EQ(shown.LocationURL(), "view-source:" + site.Url(c.path));
+    EXPECT_EQ(PreText(View(shown)), c.source);
     popup.hide();
   }
 }
