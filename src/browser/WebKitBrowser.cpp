@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "browser/Confinement.h"
 #include "browser/ContextMenu.h"
 #include "browser/Downloads.h"
 #include "browser/ErrorPages.h"
@@ -358,6 +359,10 @@ int WebKitBrowser::OnResponse(WebKitResponsePolicyDecision* decision) {
 }
 
 void WebKitBrowser::ConfineTo(const Glib::ustring& address) { confinement_.Apply(&EnsureView(), address); }
+
+void WebKitBrowser::PrepareConfinement(const Glib::ustring& address) {
+  session_.Confinement().Prepare(OriginOf(address));
+}
 
 void WebKitBrowser::Unconfine() {
   if (view_) confinement_.Lift(view_);

@@ -51,6 +51,7 @@ class WebKitBrowser : public WebBrowser {
   void ShowSourceOf(WebBrowser& page) override;
   void ConfineTo(const Glib::ustring& address) override;
   void Unconfine() override;
+  void PrepareConfinement(const Glib::ustring& address) override;
   Glib::ustring Confinement() const override { return confinement_.Address(); }
   void ShareFirstLoad(std::shared_ptr<FirstLoadGate> gate) override { start_.ShareGate(std::move(gate)); }
 
