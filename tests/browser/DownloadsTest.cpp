@@ -109,53 +109,97 @@ TEST_F(DownloadsTest, AFileTheEngineCannotShowIsAskedAboutAndKeptInEitherMode) {
   EXPECT_EQ(site.DirectHits(), direct);
 }
 
-// A link whose address a script set where the proxy does not rewrite it.
-TEST_F(DownloadsTest, TheLinkMenuOfAHiddenPageDownloadsThroughTheProxy) {
-  site.Page("/", "<html><body style=\"margin:0\"><a id=\"a\" style=\"display:block;height:200px\">Arşiv</a>"
-                 "<script>Reflect.set(document.getElementById('a'), 'href', 'http://" +
-                     site.HostPort() + "/arsiv.zip'); document.title = 'Hazır';</script></body></html>");
+// Addresses a script set where the proxy does not rewrite them: the menu's
+// download items of a hidden page fetch them through the proxy.
+TEST_F(DownloadsTest, TheDownloadItemsOfAHiddenPagesMenuFetchThroughTheProxy) {
+  site.Page("/resim.png", "PNG-resim", "image/png");
+  const struct {
+    const char* what;
+    const char* element;  // takes its address from the script
+    const char* attribute;
+    const char* path;
+    const char* label;
+    WebKitContextMenuAction engines_own;
+  } rows[] = {
+      {"link", "<a id=\"e\" style=\"display:block;height:200px\">Arşiv</a>", "href", "/arsiv.zip",
+       "Bağlantıyı İndir", WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_LINK_TO_DISK},
+      {"image", "<img id=\"e\" alt=\"Resim\" style=\"display:block;width:300px;height:200px\">", "src",
+       "/resim.png", "Resmi Kaydet", WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK},
+  };
+  control.ConfineTo(Prefix());
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string page = std::string("/") + row.what;
+    site.Page(page, std::string("<html><body style=\"margin:0\">") + row.element +
+                        "<script>Reflect.set(document.getElementById('e'), '" + row.attribute + "', 'http://" +
+                        site.HostPort() + row.path + "'); document.title = 'Hazır " + row.what +
+                        "';</script></body></html>");
+    control.Navigate(Address(page));
+    ASSERT_TRUE(testing_support::WaitForTitle(control, std::string("Hazır ") + row.what));
+    // Runs after the control's own handler, takes the item the user would choose and shows nothing.
+    struct Seen {
+      const char* label;
+      WebKitContextMenuAction engines_own;
+      GAction* download = nullptr;
+      bool engines_item = false;
+    } seen{row.label, row.engines_own};
+    const gulong handler = g_signal_connect(
+        control.View(), "context-menu",
+        G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer data) {
+          auto* out = static_cast<Seen*>(data);
+          for (GList* i = webkit_context_menu_get_items(menu); i; i = i->next) {
+            auto* item = WEBKIT_CONTEXT_MENU_ITEM(i->data);
+            if (webkit_context_menu_item_get_stock_action(item) == out->engines_own) out->engines_item = true;
+            G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+            GtkAction* shown = webkit_context_menu_item_get_action(item);
+            G_GNUC_END_IGNORE_DEPRECATIONS
+            if (shown && std::string(gtk_action_get_label(shown)) == out->label &&
+                webkit_context_menu_item_get_gaction(item))
+              out->download = G_ACTION(g_object_ref(webkit_context_menu_item_get_gaction(item)));
+          }
+          return TRUE;
+        }),
+        &seen);
+    ASSERT_TRUE(SpinUntil([&] {
+      if (!seen.download && !seen.engines_item) RightClick(GTK_WIDGET(control.View()), 40, 40);
+      return seen.download || seen.engines_item;
+    }));
+    g_signal_handler_disconnect(control.View(), handler);
+    // The engine's own item would fetch the address as it stands, from the site.
+    EXPECT_FALSE(seen.engines_item);
+    ASSERT_NE(seen.download, nullptr);
+    recorders.dialogs.clear();
+    recorders.answers.push_back(fw::MsgResult::Yes);
+    g_action_activate(seen.download, nullptr);
+    g_object_unref(seen.download);
+    ASSERT_TRUE(Asks(2));
+    EXPECT_TRUE(Asked("/cgi-bin/nph-proxy.cgi/000000A/http/" + site.HostPort() + row.path));
+  }
+  EXPECT_EQ(Read("arsiv.zip"), "PK-arsiv");
+  EXPECT_EQ(Read("resim.png"), "PNG-resim");
+  EXPECT_EQ(site.DirectHits(), 0);
+}
+
+// A link with the download attribute: through the proxy it is kept; straight
+// at the site it is a navigation elsewhere and goes nowhere.
+TEST_F(DownloadsTest, ADownloadAHiddenPageStartsComesThroughTheProxyOrNotAtAll) {
+  site.Page("/uzak.zip", "PK-uzak", "application/zip");
+  site.Page("/", "<html><body><a id=\"far\" download href=\"http://" + site.HostPort() +
+                     "/uzak.zip\">uzak</a><a id=\"near\" download href=\"arsiv.zip\">yakın</a>"
+                     "<script>document.title = 'Hazır';</script></body></html>");
   control.ConfineTo(Prefix());
   control.Navigate(Address("/"));
   ASSERT_TRUE(testing_support::WaitForTitle(control, "Hazır"));
-  // Runs after the control's own handler, takes the item the user would choose and shows nothing.
-  GAction* download = nullptr;
-  bool offered_stock_item = false;
-  struct Seen {
-    GAction** download;
-    bool* stock;
-  } seen{&download, &offered_stock_item};
-  const gulong handler = g_signal_connect(
-      control.View(), "context-menu",
-      G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer data) {
-        auto* out = static_cast<Seen*>(data);
-        for (GList* i = webkit_context_menu_get_items(menu); i; i = i->next) {
-          auto* item = WEBKIT_CONTEXT_MENU_ITEM(i->data);
-          if (webkit_context_menu_item_get_stock_action(item) == WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_LINK_TO_DISK)
-            *out->stock = true;
-          G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-          GtkAction* shown = webkit_context_menu_item_get_action(item);
-          G_GNUC_END_IGNORE_DEPRECATIONS
-          if (shown && std::string(gtk_action_get_label(shown)) == "Bağlantıyı İndir" &&
-              webkit_context_menu_item_get_gaction(item))
-            *out->download = G_ACTION(g_object_ref(webkit_context_menu_item_get_gaction(item)));
-        }
-        return TRUE;
-      }),
-      &seen);
-  ASSERT_TRUE(SpinUntil([&] {
-    if (!download && !offered_stock_item) RightClick(GTK_WIDGET(control.View()), 40, 40);
-    return download || offered_stock_item;
-  }));
-  g_signal_handler_disconnect(control.View(), handler);
-  // The engine's own item would fetch the address as it stands, from the site.
-  EXPECT_FALSE(offered_stock_item);
-  ASSERT_NE(download, nullptr);
   recorders.answers.push_back(fw::MsgResult::Yes);
-  g_action_activate(download, nullptr);
-  g_object_unref(download);
+  // In this order: a download of the first would ask first.
+  webkit_web_view_evaluate_javascript(control.View(),
+                                      "document.getElementById('far').click(); "
+                                      "setTimeout(() => document.getElementById('near').click(), 0);",
+                                      -1, nullptr, nullptr, nullptr, nullptr, nullptr);
   ASSERT_TRUE(Asks(2));
-  EXPECT_EQ(Read("arsiv.zip"), "PK-arsiv");
-  EXPECT_TRUE(Asked("/cgi-bin/nph-proxy.cgi/000000A/http/" + site.HostPort() + "/arsiv.zip"));
+  EXPECT_NE(recorders.dialogs[0].text.raw().find("“arsiv.zip”"), std::string::npos) << recorders.dialogs[0].text;
+  EXPECT_EQ(Files(), std::vector<std::string>{"arsiv.zip"});
+  EXPECT_EQ(site.Hits("/uzak.zip"), 0);
   EXPECT_EQ(site.DirectHits(), 0);
 }
 
