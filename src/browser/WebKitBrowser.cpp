@@ -11,6 +11,7 @@
 #include "browser/ContextMenu.h"
 #include "browser/Downloads.h"
 #include "browser/ErrorPages.h"
+#include "browser/FindMarks.h"
 #include "browser/PageAccess.h"
 #include "browser/PageLoad.h"
 #include "browser/PageSource.h"
@@ -137,6 +138,8 @@ void WebKitBrowser::OnLoadChanged(int load_event) {
   // A load that failed ends without committing.
   if (load_event == WEBKIT_LOAD_COMMITTED) start_.Committed();
   if (load_event == WEBKIT_LOAD_FINISHED) start_.Ended();
+  if (load_event == WEBKIT_LOAD_STARTED || load_event == WEBKIT_LOAD_COMMITTED)
+    page_arrived_ = load_event == WEBKIT_LOAD_COMMITTED;
   load_->Changed(view_, load_event);
   if (load_event == WEBKIT_LOAD_STARTED && ended_) {
     // A load of its own takes the place of the ended page.
@@ -144,6 +147,8 @@ void WebKitBrowser::OnLoadChanged(int load_event) {
     stopped_->hide();
     hint_.Area().show();
   }
+  if (load_event == WEBKIT_LOAD_FINISHED && std::exchange(page_arrived_, false) && OnDocumentComplete)
+    OnDocumentComplete();
   if (load_event != WEBKIT_LOAD_COMMITTED) return;
   // The link under the pointer was the last page's.
   hint_.Show("");
@@ -250,6 +255,17 @@ int WebKitBrowser::OnContextMenu(WebKitContextMenu* menu, GdkEvent*, WebKitHitTe
   // A confined page's files come through its proxy, as its pages do.
   if (!confinement_.Address().empty())
     DownloadThrough(menu, view_, hit, [this](const char* uri) { return confinement_.Through(uri); });
+  // The engine opens the menu's new window as if the page had asked for it;
+  // it is the user's, whatever the page's share.
+  for (GList* i = webkit_context_menu_get_items(menu); i; i = i->next) {
+    auto* item = WEBKIT_CONTEXT_MENU_ITEM(i->data);
+    if (webkit_context_menu_item_get_stock_action(item) != WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW) continue;
+    if (GAction* chosen = webkit_context_menu_item_get_gaction(item); G_IS_SIMPLE_ACTION(chosen))
+      g_signal_connect_swapped(chosen, "activate", G_CALLBACK(+[](WebKitBrowser* self) noexcept {
+                                 self->menu_window_chosen_ = true;
+                               }),
+                               this);
+  }
   return FALSE;
 }
 
@@ -276,7 +292,8 @@ GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction* action) {
   // The engine counts every window opened while a click's or a key's handler
   // runs as asked for by the user: the first is, the others are the page's.
   const bool asked_by_user =
-      webkit_navigation_action_is_user_gesture(action) && std::exchange(press_unspent_, false);
+      (webkit_navigation_action_is_user_gesture(action) && std::exchange(press_unspent_, false)) ||
+      std::exchange(menu_window_chosen_, false);
   // Refused without a word, as a browser's popup blocker does.
   if (!asked_by_user && !popups_->Take()) return nullptr;
   WebKitBrowser* into = OpenWindow(asked_by_user);
@@ -514,6 +531,7 @@ void WebKitBrowser::Find(const Glib::ustring& text) {
     return;
   }
   webkit_find_controller_count_matches(finder, text.c_str(), kFindOptions, kMaxMatches);
+  MarkCurrentMatch(view_);
   webkit_find_controller_search(finder, text.c_str(), kFindOptions, kMaxMatches);
 }
 
@@ -529,7 +547,9 @@ void WebKitBrowser::FindPrevious() {
 }
 
 void WebKitBrowser::EndFind() {
-  if (view_) webkit_find_controller_search_finish(webkit_web_view_get_find_controller(view_));
+  if (!view_) return;
+  webkit_find_controller_search_finish(webkit_web_view_get_find_controller(view_));
+  ClearFindMarks(view_);
 }
 
 bool WebKitBrowser::EditingText() const {

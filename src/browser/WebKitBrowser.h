@@ -137,12 +137,16 @@ class WebKitBrowser : public WebBrowser {
   // The user has pressed a button or a key in the page since the page last
   // opened a window of the user's asking: one press pays for one window.
   bool press_unspent_ = false;
+  // The user chose "Yeni Pencerede Aç" in the page's menu; its window is on its way.
+  bool menu_window_chosen_ = false;
   ScriptDialogs dialogs_;
   CommandWatch watch_;
   // The page process is being ended for a load of the user's.
   bool ending_for_load_ = false;
   // The end of an unresponsive page process, due once the engine's verdict has been told.
   sigc::connection ending_;
+  // The load under way has committed its page.
+  bool page_arrived_ = false;
   ViewConfinement confinement_{session_};
   // The empty start document, the wait at the first-load gate and the load that follows.
   LoadStart start_{[this](const Glib::ustring& address) { LoadNow(address); }};

@@ -17,6 +17,7 @@
 #include "browser/ContextMenu.h"
 #include "browser/Downloads.h"
 #include "browser/ErrorPages.h"
+#include "browser/PopupLimit.h"
 #include "framework/Controls.h"
 #include "framework/Form.h"
 
@@ -679,6 +680,39 @@ TEST_F(OwnPagesTest, TheMenuOfAFieldAsShownIsTurkishAndItsMarksStillWork) {
   gtk_menu_item_activate(mark);
   gtk_menu_popdown(menu);
   EXPECT_TRUE(SpinUntil([&] { return FieldText(control.View()) == "\u200e"; })) << FieldText(control.View());
+}
+
+// The menu's new window is the user's asking, however many windows the page opened itself.
+TEST_F(OwnPagesTest, TheMenusNewWindowOpensWithThePagesShareSpent) {
+  server.Page("/", "<html><body style=\"margin:0\"><a href=\"/b\" style=\"display:block;height:200px\">Bağlantı</a>"
+                   "<script>for (var i = 0; i < 30; i++) window.open('/p' + i);</script></body></html>");
+  server.Page("/b", Page("Yeni Pencere"));
+  std::vector<std::unique_ptr<browser::WebKitBrowser>> windows;
+  control.OnNewWindow2 = [&](browser::WebBrowser*& target, bool&) {
+    windows.push_back(std::make_unique<browser::WebKitBrowser>(engine.session));
+    engine.Show(*windows.back());
+    target = windows.back().get();
+  };
+  control.Navigate(server.Url("/"));
+  ASSERT_TRUE(WaitUntilLoaded(control, server.Url("/")));
+  ASSERT_TRUE(SpinUntil([&] { return windows.size() == browser::kPopupsWithoutGesturePerPageLoad; }));
+  // The user chooses the item in the menu as it is shown.
+  ASSERT_TRUE(SpinUntil([&] {
+    if (!ShownMenu()) RightClick(GTK_WIDGET(control.View()), 40, 40);
+    return ShownMenu() != nullptr;
+  }));
+  GtkMenu* menu = ShownMenu();
+  GtkWidget* item = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+  for (GList* i = children; i; i = i->next)
+    if (GTK_IS_MENU_ITEM(i->data) && g_strcmp0(gtk_menu_item_get_label(GTK_MENU_ITEM(i->data)), "Yeni Pencerede Aç") == 0)
+      item = GTK_WIDGET(i->data);
+  g_list_free(children);
+  ASSERT_NE(item, nullptr);
+  gtk_menu_item_activate(GTK_MENU_ITEM(item));
+  gtk_menu_popdown(menu);
+  ASSERT_TRUE(SpinUntil([&] { return windows.size() == browser::kPopupsWithoutGesturePerPageLoad + 1; }));
+  EXPECT_TRUE(WaitForTitle(*windows.back(), "Yeni Pencere"));
 }
 
 TEST(DownloadNames, ANameFromTheServerIsOnePlainComponent) {
