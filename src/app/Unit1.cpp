@@ -36,9 +36,11 @@ void TForm1::Layout() {
   fw::SetColors(*this, fw::Color::BtnFace, fw::Color::WindowText);
 
   // Top panel
-  BitBtn1.SetThemePicture("go-previous", 48);
-  BitBtn2.SetThemePicture("go-next", 48);
-  BitBtn5.SetThemePicture("view-refresh", 48);
+  // The theme's own Back, Forward and Refresh are grey at this size, and would
+  // look disabled beside the coloured Go and Stop.
+  BitBtn1.SetPicture(pictures::BackPicture());
+  BitBtn2.SetPicture(pictures::ForwardPicture());
+  BitBtn5.SetPicture(pictures::RefreshPicture());
   BitBtn3.SetThemePicture("emblem-default", 48);
   BitBtn4.SetThemePicture("process-stop", 48);
   BitBtn6.SetThemePicture("edit-find", 48);
@@ -193,7 +195,11 @@ void TForm1::BindEvents() {
   // sync timers sleep and whatever they read wakes them.
   for (int tab = 1; tab <= 5; ++tab) {
     SyncTimer(tab).SetSleepsWhenIdle(true);
-    Browser(tab).OnLocationChange = [this, tab] { SyncTimer(tab).Wake(); };
+    Browser(tab).OnLocationChange = [this, tab] {
+      SyncTimer(tab).Wake();
+      if (tab == loaded_untold_) TellLoad();
+    };
+    Browser(tab).OnDocumentComplete = [this, tab] { PageLoaded(tab); };
   }
   Edit1.signal_changed().connect([this] { WakeSyncTimers(); });
   // Load progress comes straight from the controls' events, so it keeps no
@@ -305,6 +311,25 @@ void TForm1::TabShown(int tab) {
   for (int other = 1; other <= 5; ++other) SyncTimer(other).SetEnabled(other == tab);
   Edit2.SetText(fw::IntToStr(tab));
   ShowLoadProgress();
+}
+
+// Assistive technology hears of the shown tab's loads only: a tab out of
+// sight that loads says nothing. The title often comes after the load's end.
+void TForm1::PageLoaded(int tab) {
+  if (tab != ActiveTab()) return;
+  loaded_untold_ = tab;
+  TellLoad();
+}
+
+void TForm1::TellLoad() {
+  if (loaded_untold_ != ActiveTab()) {
+    loaded_untold_ = 0;
+    return;
+  }
+  const Glib::ustring title = Browser(loaded_untold_).LocationName();
+  if (title.empty()) return;
+  loaded_untold_ = 0;
+  StatusBar1.Announce(title + " yüklendi");
 }
 
 void TForm1::ShowLoadProgress() { Edit1.set_progress_fraction(Browser(ActiveTab()).LoadProgress()); }

@@ -125,6 +125,11 @@ class TForm1 : public fw::Form {
   void PauseActiveTab();
   void WakeSyncTimers();
   void ShowLoadProgress();
+  void PageLoaded(int tab);
+  void TellLoad();
+  // The shown tab whose page has loaded and has not been told yet, waiting
+  // for its title; 0 for none.
+  int loaded_untold_ = 0;
   int ActiveTab();
 
   Context& context_;

@@ -29,7 +29,10 @@ FakeBrowser::FakeBrowser() : widget_("") {}
 
 void FakeBrowser::Commit() { start_.Committed(); }
 
-void FakeBrowser::Finish() { start_.Ended(); }
+void FakeBrowser::Finish() {
+  start_.Ended();
+  if (OnDocumentComplete) OnDocumentComplete();
+}
 
 void FakeBrowser::FailNext(const std::string& operation, const std::string& message) {
   failures_.emplace_back(operation, message);

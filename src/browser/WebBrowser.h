@@ -111,6 +111,10 @@ class WebBrowser {
   std::function<void()> OnLocationChange;
   // LoadProgress may read differently now: a load started, went on or ended.
   std::function<void()> OnProgressChange;
+  // A page has loaded: a load that committed its page has ended. A load that
+  // fails before any page arrives does not raise it; the page shown in its
+  // place does.
+  std::function<void()> OnDocumentComplete;
 
   // The control is to load soon: it may start its page process now, ahead of
   // its first Navigate, which then waits for no process. Reads stay as they were.

@@ -10,6 +10,7 @@
 #include "browser/ContextMenu.h"
 #include "browser/Downloads.h"
 #include "browser/ErrorPages.h"
+#include "browser/FindMarks.h"
 #include "browser/PageAccess.h"
 #include "browser/PageLoad.h"
 #include "browser/PageSource.h"
@@ -134,7 +135,11 @@ void WebKitBrowser::OnLoadChanged(int load_event) {
   // A load that failed ends without committing.
   if (load_event == WEBKIT_LOAD_COMMITTED) start_.Committed();
   if (load_event == WEBKIT_LOAD_FINISHED) start_.Ended();
+  if (load_event == WEBKIT_LOAD_STARTED || load_event == WEBKIT_LOAD_COMMITTED)
+    page_arrived_ = load_event == WEBKIT_LOAD_COMMITTED;
   load_->Changed(view_, load_event);
+  if (load_event == WEBKIT_LOAD_FINISHED && std::exchange(page_arrived_, false) && OnDocumentComplete)
+    OnDocumentComplete();
   if (load_event != WEBKIT_LOAD_COMMITTED) return;
   // The link under the pointer was the last page's.
   hint_.Show("");
@@ -464,6 +469,7 @@ void WebKitBrowser::Find(const Glib::ustring& text) {
     return;
   }
   webkit_find_controller_count_matches(finder, text.c_str(), kFindOptions, kMaxMatches);
+  MarkCurrentMatch(view_);
   webkit_find_controller_search(finder, text.c_str(), kFindOptions, kMaxMatches);
 }
 
@@ -479,7 +485,9 @@ void WebKitBrowser::FindPrevious() {
 }
 
 void WebKitBrowser::EndFind() {
-  if (view_) webkit_find_controller_search_finish(webkit_web_view_get_find_controller(view_));
+  if (!view_) return;
+  webkit_find_controller_search_finish(webkit_web_view_get_find_controller(view_));
+  ClearFindMarks(view_);
 }
 
 bool WebKitBrowser::EditingText() const {

@@ -130,6 +130,8 @@ class WebKitBrowser : public WebBrowser {
   bool menu_window_chosen_ = false;
   ScriptDialogs dialogs_;
   CommandWatch watch_;
+  // The load under way has committed its page.
+  bool page_arrived_ = false;
   // A page committed since the page process last started.
   bool page_process_answers_ = false;
   ViewConfinement confinement_{session_};

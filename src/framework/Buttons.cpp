@@ -101,8 +101,16 @@ bool Glyph::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double scale = std::min({1.0, width / pw, height / ph});
   cr->translate((width - pw * scale) / 2, (height - ph * scale) / 2);
   cr->scale(scale, scale);
-  Gdk::Cairo::set_source_pixbuf(cr, picture_, 0, 0);
-  cr->paint();
+  if (is_sensitive()) {
+    Gdk::Cairo::set_source_pixbuf(cr, picture_, 0, 0);
+    cr->paint();
+    return true;
+  }
+  // A disabled button's picture is grey and faded, and only then.
+  auto grey = picture_->copy();
+  picture_->saturate_and_pixelate(grey, 0.0f, false);
+  Gdk::Cairo::set_source_pixbuf(cr, grey, 0, 0);
+  cr->paint_with_alpha(0.45);
   return true;
 }
 

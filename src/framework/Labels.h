@@ -27,10 +27,16 @@ class StatusBar : public Gtk::Box {
   int PanelCount() const { return static_cast<int>(labels_.size()); }
   Glib::ustring PanelText(int index) const;
   void SetPanelText(int index, const Glib::ustring& text);
+  // Tells assistive technology `text` at once, wherever the keyboard is, as
+  // a notification that appears in the bar; nothing shows on the screen.
+  void Announce(const Glib::ustring& text);
+  // The notification object of the last announcement.
+  Gtk::Widget& Notice() { return notice_; }
 
  private:
   std::vector<std::unique_ptr<Gtk::Frame>> frames_;
   std::vector<std::unique_ptr<Gtk::Label>> labels_;
+  Gtk::Label notice_;
 };
 
 // A table of text cells.

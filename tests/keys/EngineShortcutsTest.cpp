@@ -127,6 +127,65 @@ TEST_F(EngineShortcutsTest, TheFindBarCountsThePagesMatches) {
   EXPECT_EQ(Tab1().LocationURL(), site.Url("/fruit"));
 }
 
+// How many pixels of the page, as the engine draws it now, are the current
+// match's orange and the other matches' yellow. Empty when no picture comes.
+struct Marks {
+  int current = -1, others = -1;
+};
+Marks MarksOn(WebKitWebView* view) {
+  struct Wait {
+    cairo_surface_t* surface = nullptr;
+    bool done = false;
+  } wait;
+  webkit_web_view_get_snapshot(
+      view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_INCLUDE_SELECTION_HIGHLIGHTING, nullptr,
+      [](GObject* source, GAsyncResult* result, gpointer data) {
+        auto* w = static_cast<Wait*>(data);
+        w->surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+        w->done = true;
+      },
+      &wait);
+  if (!testing_support::SpinUntil([&] { return wait.done; }, 10s) || !wait.surface) return {};
+  cairo_surface_flush(wait.surface);
+  Marks marks{0, 0};
+  const int width = cairo_image_surface_get_width(wait.surface), height = cairo_image_surface_get_height(wait.surface);
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* row = cairo_image_surface_get_data(wait.surface) + y * cairo_image_surface_get_stride(wait.surface);
+    for (int x = 0; x < width; ++x) {
+      const int b = row[4 * x], g = row[4 * x + 1], r = row[4 * x + 2];
+      if (r > 200 && g > 80 && g < 170 && b < 60) ++marks.current;
+      if (r > 200 && g > 200 && b < 90) ++marks.others;
+    }
+  }
+  cairo_surface_destroy(wait.surface);
+  return marks;
+}
+
+TEST_F(EngineShortcutsTest, TheFindBarsCurrentMatchStandsOutAndClosingTheBarClearsEveryMark) {
+  Open("/fruit", "Meyve");
+  fwtest::Key(Form1(), GDK_KEY_f, GDK_CONTROL_MASK);
+  ASSERT_TRUE(testing_support::SpinUntil([&] { return Form1().FindBar1.get_visible(); }, 10s));
+  fwtest::Type(Form1(), "elma");
+  ASSERT_TRUE(testing_support::SpinUntil([&] { return Form1().FindBar1.Matches.get_text() == "3 eşleşme"; }, 10s));
+  Marks shown;
+  EXPECT_TRUE(testing_support::SpinUntil([&] {
+    shown = MarksOn(View(Tab1()));
+    return shown.current > 20 && shown.others > 20;
+  }, 10s)) << "the current match in a colour of its own (" << shown.current << " px) beside the others ("
+           << shown.others << " px), while the keyboard is in the find bar";
+  fwtest::Key(Form1(), GDK_KEY_Escape);
+  ASSERT_FALSE(Form1().FindBar1.get_visible());
+  Marks left;
+  EXPECT_TRUE(testing_support::SpinUntil([&] {
+    left = MarksOn(View(Tab1()));
+    return left.current == 0 && left.others == 0;
+  }, 10s)) << "marks left on the page: " << left.current << " px of the current match, " << left.others
+           << " px of the others";
+  // Nor is the last match left selected, grey, where the search stopped.
+  RunScript(Tab1(), "document.title = '[' + getSelection().toString() + ']'");
+  EXPECT_TRUE(testing_support::SpinUntil([&] { return Tab1().LocationName() == "[]"; }, 10s)) << Tab1().LocationName();
+}
+
 TEST_F(EngineShortcutsTest, BackAndForwardByKeyAndByTheMouseOverAPage) {
   Open("/fruit", "Meyve");
   Gtk::Widget& view = *Glib::wrap(GTK_WIDGET(View(Tab1())));
