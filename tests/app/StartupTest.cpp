@@ -19,6 +19,8 @@ TEST(TurkishTexts, GtksOwnTextsComeInTurkishUnderAnyLocale) {
   const std::string messages = setlocale(LC_MESSAGES, nullptr);
   const char* before = g_getenv("LANGUAGE");
   const std::string languages = before ? before : "";
+  const char* messages_before = g_getenv("LC_MESSAGES");
+  const std::string messages_env = messages_before ? messages_before : "";
   struct Row {
     const char* locale;
     const char* language;  // null: none set
@@ -34,8 +36,14 @@ TEST(TurkishTexts, GtksOwnTextsComeInTurkishUnderAnyLocale) {
     app::PreferTurkishTexts();
     EXPECT_STREQ(g_getenv("LANGUAGE"), row.preferred);
     EXPECT_STREQ(g_dgettext("gtk30", "_Cancel"), "_İptal Et");
+    // The page processes it starts read the same.
+    if (std::string(row.locale) == "C") EXPECT_STREQ(g_getenv("LC_MESSAGES"), "C.UTF-8");
   }
   setlocale(LC_MESSAGES, messages.c_str());
+  if (messages_before)
+    g_setenv("LC_MESSAGES", messages_env.c_str(), TRUE);
+  else
+    g_unsetenv("LC_MESSAGES");
   if (before)
     g_setenv("LANGUAGE", languages.c_str(), TRUE);
   else
