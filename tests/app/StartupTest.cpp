@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "AppFixture.h"
+#include "app/Addresses.h"
 #include "app/Program.h"
 #include "framework/Paths.h"
 
@@ -231,6 +232,18 @@ TEST_F(StartupTest, TopPanelControlsGetThePlacesAndSizesOfTheLayout) {
   EXPECT_EQ(f.StatusBar1.get_allocated_height(), 19);
   EXPECT_EQ(f.Client().get_allocated_width(), 1039);
   EXPECT_EQ(f.Client().get_allocated_height(), 627);
+}
+
+// Hidden browsing's rules are readied once tab 1's page is in, so that a
+// hidden Go finds them made and waits for nothing.
+TEST_F(StartupTest, EveryProxysRulesAreReadiedOnceTabOneHasLoaded) {
+  ShowMainWindow();
+  EXPECT_TRUE(Tab(1).prepared.empty());
+  Tab(1).Commit();
+  Tab(1).Finish();
+  ASSERT_TRUE(testing_support::SpinUntil([&] { return Tab(1).prepared.size() == app::kProxyTable.size(); }));
+  for (std::size_t proxy = 0; proxy < app::kProxyTable.size(); ++proxy)
+    EXPECT_EQ(Tab(1).prepared[proxy], app::ProxyPrefix(context.settings, static_cast<int>(proxy)).raw()) << proxy;
 }
 
 }  // namespace
