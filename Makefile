@@ -26,6 +26,7 @@ test: build
 # BENCH_ALL_CPUS pins the all-cores case to fewer cores of a busy machine.
 bench: build
 	WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1 bash scripts/with-display.sh $(BUILD)/bench/ombrivo_bench
+	WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1 bash scripts/with-display.sh $(BUILD)/bench/ombrivo_memory_soak
 	BUILD=$(BUILD) bash bench/idle-cpu.sh
 	BENCH_BUILD=$(BUILD) ROUNDS=$(or $(BENCH_ROUNDS),15) CASES="$(or $(BENCH_CASES),all two)" \
 	  ALL_CPUS=$(BENCH_ALL_CPUS) bash bench/compare.sh

@@ -8,9 +8,9 @@ packages=(
   build-essential cmake pkg-config git
   libgtkmm-3.0-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
-  adwaita-icon-theme librsvg2-common fonts-dejavu-core
+  adwaita-icon-theme librsvg2-common fonts-dejavu-core hunspell-tr
   xvfb xauth dbus dbus-x11 at-spi2-core python3-pyatspi imagemagick
-  librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian man-db
+  librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian man-db poppler-utils
   "$@"
 )
 

@@ -48,12 +48,17 @@ void FindBar::Open() {
 
 namespace {
 
-// The keyboard goes back to the page itself, not to the first link in it.
-void FocusPage(Gtk::Widget& page) {
-  if (page.get_can_focus()) return page.grab_focus();
+// The keyboard goes back to the page itself, not to the first link in it:
+// to the first widget that takes the focus, however deep the page holds it.
+bool FocusPage(Gtk::Widget& page) {
+  if (page.get_can_focus()) {
+    page.grab_focus();
+    return true;
+  }
   if (auto* holder = dynamic_cast<Gtk::Container*>(&page))
     for (Gtk::Widget* child : holder->get_children())
-      if (child->get_can_focus()) return child->grab_focus();
+      if (FocusPage(*child)) return true;
+  return false;
 }
 
 }  // namespace

@@ -37,6 +37,10 @@ std::vector<Glib::RefPtr<Gdk::Pixbuf>> FlagPictures() {
   return flags;
 }
 
+Glib::RefPtr<Gdk::Pixbuf> BackPicture() { return Load("buttons/back.png"); }
+Glib::RefPtr<Gdk::Pixbuf> ForwardPicture() { return Load("buttons/forward.png"); }
+Glib::RefPtr<Gdk::Pixbuf> RefreshPicture() { return Load("buttons/refresh.png"); }
+
 std::vector<Glib::RefPtr<Gdk::Pixbuf>> WindowIcons() {
   // Loaded once and shared: every window shows the same icon (GTK only reads it).
   static const auto* icons = [] {

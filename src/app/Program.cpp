@@ -1,5 +1,9 @@
 #include "app/Program.h"
 
+#include <glib.h>
+
+#include <string>
+
 #include "app/Addresses.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
@@ -17,7 +21,22 @@ TForm3& CreateForms(fw::Application& application, Context& context) {
   return never_shown;
 }
 
+namespace {
+
+// The texts GTK and the engine bring themselves, the print dialog's above
+// all, in Turkish like the program's own, where the system has their Turkish
+// translations; the user's other languages follow.
+void PreferTurkishTexts() {
+  const char* languages = g_getenv("LANGUAGE");
+  const std::string preferred = languages && *languages ? std::string("tr:") + languages : "tr";
+  g_setenv("LANGUAGE", preferred.c_str(), TRUE);
+}
+
+}  // namespace
+
 int Run(const Settings& settings) {
+  // Before GTK starts, and before any page process inherits the environment.
+  PreferTurkishTexts();
   fw::Application Application;
   Application.SetTitle("Ombrivo");
   browser::Session session(/*sandbox=*/true);

@@ -36,9 +36,11 @@ void TForm1::Layout() {
   fw::SetColors(*this, fw::Color::BtnFace, fw::Color::WindowText);
 
   // Top panel
-  BitBtn1.SetThemePicture("go-previous", 48);
-  BitBtn2.SetThemePicture("go-next", 48);
-  BitBtn5.SetThemePicture("view-refresh", 48);
+  // The theme's own Back, Forward and Refresh are grey at this size, and would
+  // look disabled beside the coloured Go and Stop.
+  BitBtn1.SetPicture(pictures::BackPicture());
+  BitBtn2.SetPicture(pictures::ForwardPicture());
+  BitBtn5.SetPicture(pictures::RefreshPicture());
   BitBtn3.SetThemePicture("emblem-default", 48);
   BitBtn4.SetThemePicture("process-stop", 48);
   BitBtn6.SetThemePicture("edit-find", 48);
@@ -119,7 +121,9 @@ void TForm1::Layout() {
   Client().pack_start(Panel2, true, true);
   Client().pack_start(FindBar1, false, false);
   Client().pack_end(StatusBar1, false, false);
-  Client().set_focus_chain({&Panel2, &Panel1});
+  Client().pack_end(DownloadBar1, false, false);
+  if (browser::DownloadList* downloads = context_.browsers.Downloads()) DownloadBar1.Watch(*downloads);
+  Client().set_focus_chain({&Panel2, &Panel1, &DownloadBar1});
   Client().show_all();
 }
 
@@ -167,9 +171,11 @@ void TForm1::BindEvents() {
                           .forward = BitBtn2,
                           .refresh = BitBtn5,
                           .address = Edit1,
+                          .address_click = [this] { Edit1Click(); },
                           .page = [this]() -> browser::WebBrowser& { return Browser(ActiveTab()); },
                           .find = FindBar1,
-                          .escape = [this] { BitBtn4.clicked(); }});
+                          .escape = [this] { BitBtn4.clicked(); },
+                          .new_window = [this] { return TForm3::NewWindowFor(*this, context_); }});
   // The save options button takes no focus: Ctrl+S is the keyboard's way to
   // the save window, as to a desktop browser's saving; Ctrl+Q closes the
   // window as its close box does, for a desktop without a window manager's keys.
@@ -189,7 +195,11 @@ void TForm1::BindEvents() {
   // sync timers sleep and whatever they read wakes them.
   for (int tab = 1; tab <= 5; ++tab) {
     SyncTimer(tab).SetSleepsWhenIdle(true);
-    Browser(tab).OnLocationChange = [this, tab] { SyncTimer(tab).Wake(); };
+    Browser(tab).OnLocationChange = [this, tab] {
+      SyncTimer(tab).Wake();
+      if (tab == loaded_untold_) TellLoad();
+    };
+    Browser(tab).OnDocumentComplete = [this, tab] { PageLoaded(tab); };
   }
   Edit1.signal_changed().connect([this] { WakeSyncTimers(); });
   // Load progress comes straight from the controls' events, so it keeps no
@@ -303,6 +313,25 @@ void TForm1::TabShown(int tab) {
   ShowLoadProgress();
 }
 
+// Assistive technology hears of the shown tab's loads only: a tab out of
+// sight that loads says nothing. The title often comes after the load's end.
+void TForm1::PageLoaded(int tab) {
+  if (tab != ActiveTab()) return;
+  loaded_untold_ = tab;
+  TellLoad();
+}
+
+void TForm1::TellLoad() {
+  if (loaded_untold_ != ActiveTab()) {
+    loaded_untold_ = 0;
+    return;
+  }
+  const Glib::ustring title = Browser(loaded_untold_).LocationName();
+  if (title.empty()) return;
+  loaded_untold_ = 0;
+  StatusBar1.Announce(title + " yüklendi");
+}
+
 void TForm1::ShowLoadProgress() { Edit1.set_progress_fraction(Browser(ActiveTab()).LoadProgress()); }
 
 void TForm1::Timer1Timer() {
@@ -310,7 +339,7 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::SyncTick(int tab) {
-  const Glib::ustring flag = TabState(tab).mode_flag;
+  const std::string flag = TabState(tab).mode_flag.raw();
   if (flag == "0") {
     RadioButton1.Check();  // may run the open-mode selection, nested
     Edit1.SetText(Browser(tab).LocationURL());

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "app/DownloadBar.h"
 #include "app/FindBar.h"
 #include "app/Unit4.h"
 #include "app/Context.h"
@@ -51,7 +52,11 @@ class TForm1 : public fw::Form {
   fw::StringGrid StringGrid1{5, 3};            // tab state table, one column per tab
   FindBar FindBar1{[this]() -> browser::WebBrowser& { return Browser(ActiveTab()); }};
 
-  fw::StatusBar StatusBar1{{{200, fw::Panel::Bevel::Raised}, {0, fw::Panel::Bevel::Lowered}}};
+  DownloadBar DownloadBar1;  // the files arriving, over the status bar
+  // The second panel ends in the browsing state ("Dolaşma Durumu: Gizli!"),
+  // which a long address must not push out of sight.
+  fw::StatusBar StatusBar1{{{.width = 200, .bevel = fw::Panel::Bevel::Raised},
+                            {.width = 0, .bevel = fw::Panel::Bevel::Lowered, .keeps_end = true}}};
 
   fw::Timer Timer1{3000, true};  // caption timer
   fw::Timer Timer2{10, true};    // sync timers of tabs 1 to 5
@@ -120,6 +125,11 @@ class TForm1 : public fw::Form {
   void PauseActiveTab();
   void WakeSyncTimers();
   void ShowLoadProgress();
+  void PageLoaded(int tab);
+  void TellLoad();
+  // The shown tab whose page has loaded and has not been told yet, waiting
+  // for its title; 0 for none.
+  int loaded_untold_ = 0;
   int ActiveTab();
 
   Context& context_;

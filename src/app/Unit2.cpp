@@ -18,10 +18,10 @@ TForm2::TForm2(Context& context)
   Panel4.set_text(
       "Bulduğunuz Sonucu Açmak İçin Sonuca Sağ Tıklayıp \"Yeni Pencerede Aç\" Seçeneğini Seçiniz.");
   // The desktop's sans face is wider than the one the strip was sized for:
-  // its condensed cut keeps the advice whole, and with a face without one the
-  // advice ends in an ellipsis inside the strip's width.
-  Panel4.set_ellipsize(Pango::ELLIPSIZE_END);
+  // its condensed cut keeps the advice whole at its size where there is one,
+  // and the advice is drawn smaller where there is none.
   fw::ApplyCss(Panel4, "font-stretch: condensed;");
+  fw::FitText(Panel4);
   fw::OwnLooks(Panel4);
   fw::SetColors(Panel4, fw::Color::BtnFace, fw::Color::WindowText);
   top_.Fill(WebBrowser1->Widget());

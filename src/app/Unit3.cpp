@@ -64,11 +64,25 @@ TForm3::TForm3(Context& context) : WebBrowser1(context.browsers.Create()), conte
                           .forward = SpeedButton2,
                           .refresh = SpeedButton5,
                           .address = Edit1,
+                          .address_click = [this] { Edit1Click(); },
                           .page = [this]() -> browser::WebBrowser& { return *WebBrowser1; },
                           .find = FindBar1,
-                          .escape = [this] { Close(); }});
+                          .escape = [this] { Close(); },
+                          .new_window = [this] { return NewWindowFor(*this, context_); }});
   Keys().Add({"<Control>w"}, [this] { Close(); }, fw::Shortcuts::Order::BeforeFocus);
+
+  // A closed popup's page goes on, but is not heard.
+  OnClose = [this] {
+    WebBrowser1->SetMuted(true);
+    context_.closed_popups.Closed(*this);
+  };
+  OnShow = [this] {
+    context_.closed_popups.Reopened(*this);
+    WebBrowser1->SetMuted(false);
+  };
 }
+
+TForm3::~TForm3() { context_.closed_popups.Reopened(*this); }
 
 browser::WebBrowser* TForm3::NewWindowFor(fw::Form& owner, Context& context) {
   TForm3& popup = owner.CreateOwned<TForm3>(context);

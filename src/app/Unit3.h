@@ -15,6 +15,7 @@ namespace app {
 class TForm3 : public fw::Form {
  public:
   explicit TForm3(Context& context);
+  ~TForm3() override;
 
   // The answer to every new-window request: a new popup owned by `owner`,
   // shown at once, whose control is to receive the new page.

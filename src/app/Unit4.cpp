@@ -28,6 +28,9 @@ TForm4::TForm4(Context& context) : WebBrowser1(context.browsers.Create()) {
   area_.put(SpeedButton4, 64, 96);
   area_.put(WebBrowser1->Widget(), 48, 160);
   Client().pack_start(area_, true, true);
+  // No title bar, but a thin line of the theme's border colour round it, so
+  // that it reads as a window of its own and not as a piece of the page.
+  fw::DrawBorderLine(Client());
   Client().show_all();
   // The caption is never seen; a screen reader says what the window is for.
   fw::Describe(*this, "Kaydetme Seçenekleri");

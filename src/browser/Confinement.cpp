@@ -24,6 +24,16 @@ constexpr unsigned kCompileTimeoutMs = 10000;
 constexpr const char* kHostHints[] = {"LinkDNSPrefetch", "LinkPreconnect", "LinkPreconnectEarlyHints",
                                       "LinkPrefetch"};
 
+void SetFeature(WebKitSettings* settings, const char* identifier, bool enabled) {
+  WebKitFeatureList* features = webkit_settings_get_all_features();
+  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features, i);
+    if (std::strcmp(webkit_feature_get_identifier(feature), identifier) == 0)
+      webkit_settings_set_feature_enabled(settings, feature, enabled);
+  }
+  webkit_feature_list_unref(features);
+}
+
 // The rule list's url-filter is a regular expression, written inside JSON.
 std::string RulesFor(const std::string& origin) {
   std::string pattern = "^";
@@ -120,6 +130,8 @@ class CompileFolder {
 };
 
 }  // namespace
+
+void KeepServiceWorkersOff(WebKitSettings* shared) { SetFeature(shared, "ServiceWorkers", false); }
 
 ConfinementRules::ConfinementRules(WebKitSettings* shared) : settings_(CopyOf(shared)) {}
 

@@ -18,6 +18,11 @@ struct FilterUnref {
 };
 using FilterPtr = std::unique_ptr<WebKitUserContentFilter, FilterUnref>;
 
+// Service workers off for every view of the session's `shared` settings: a
+// worker's own requests pass by a confined view's rule list, and the engine
+// fails when views that share a page process differ in this setting.
+void KeepServiceWorkersOff(WebKitSettings* shared);
+
 class ConfinementRules {
  public:
   // `shared` is the settings object of the session's other views.

@@ -54,8 +54,56 @@ const char* TurkishLabel(WebKitContextMenuAction action) {
   }
 }
 
+// Items the engine brings without a stock action, known only by their
+// English labels: each gets its Turkish label, or is left out where it has
+// none. GTK's marks of the Unicode submenu are not among them: a new item
+// with their action under another label no longer inserts the mark, and GTK
+// names them in Turkish itself where the system has its Turkish texts.
+struct EngineLabel {
+  const char* english;
+  const char* turkish;
+};
+constexpr EngineLabel kEngineLabels[] = {
+    {"Copy Link with Highlight", nullptr},
+};
+
+// The engine's label of a custom item, through the only accessor that has it.
+const char* CustomLabel(WebKitContextMenuItem* item) {
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  GtkAction* action = webkit_context_menu_item_get_action(item);
+  return action ? gtk_action_get_label(action) : nullptr;
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+const EngineLabel* EngineItem(WebKitContextMenuItem* item) {
+  if (webkit_context_menu_item_get_stock_action(item) != WEBKIT_CONTEXT_MENU_ACTION_CUSTOM) return nullptr;
+  const char* label = CustomLabel(item);
+  if (!label) return nullptr;
+  for (const EngineLabel& known : kEngineLabels)
+    if (g_strcmp0(known.english, label) == 0) return &known;
+  return nullptr;
+}
+
+// Left out: the developer's inspector; Stop on a page that no longer loads;
+// an engine item no Turkish label is known for.
+bool LeftOut(WebKitContextMenuItem* item, bool page_loading) {
+  switch (webkit_context_menu_item_get_stock_action(item)) {
+    case WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT: return true;
+    case WEBKIT_CONTEXT_MENU_ACTION_STOP: return !page_loading;
+    default: break;
+  }
+  const EngineLabel* known = EngineItem(item);
+  return known && !known->turkish;
+}
+
 // The Turkish twin of `item`, or null when the item keeps its label.
 WebKitContextMenuItem* Translated(WebKitContextMenuItem* item) {
+  // An engine item without a stock action: its own action under a Turkish label.
+  if (const EngineLabel* known = EngineItem(item)) {
+    GAction* action = webkit_context_menu_item_get_gaction(item);
+    return action && known->turkish ? webkit_context_menu_item_new_from_gaction(action, known->turkish, nullptr)
+                                    : nullptr;
+  }
   const char* label = TurkishLabel(webkit_context_menu_item_get_stock_action(item));
   if (!label) return nullptr;
   WebKitContextMenu* submenu = webkit_context_menu_item_get_submenu(item);
@@ -69,18 +117,77 @@ WebKitContextMenuItem* Translated(WebKitContextMenuItem* item) {
   return twin;
 }
 
+// The address a download item of the engine's would fetch; null for other items.
+const char* DownloadTarget(WebKitContextMenuAction action, WebKitHitTestResult* hit) {
+  switch (action) {
+    case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_LINK_TO_DISK: return webkit_hit_test_result_get_link_uri(hit);
+    case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK: return webkit_hit_test_result_get_image_uri(hit);
+    case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_VIDEO_TO_DISK:
+    case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_AUDIO_TO_DISK: return webkit_hit_test_result_get_media_uri(hit);
+    default: return nullptr;
+  }
+}
+
+bool IsDownload(WebKitContextMenuAction action) {
+  return action == WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_LINK_TO_DISK ||
+         action == WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK ||
+         action == WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_VIDEO_TO_DISK ||
+         action == WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_AUDIO_TO_DISK;
+}
+
+constexpr const char* kAddressKey = "ombrivo-address";
+
+void OnDownloadActivated(GSimpleAction* action, GVariant*, gpointer view) {
+  const auto* address = static_cast<const char*>(g_object_get_data(G_OBJECT(action), kAddressKey));
+  g_object_unref(webkit_web_view_download_uri(WEBKIT_WEB_VIEW(view), address));
+}
+
+// An item that downloads `address` in `view`; it does nothing once the view has gone.
+WebKitContextMenuItem* DownloadItem(WebKitWebView* view, const std::string& address, const char* label, int n) {
+  // The menu keeps its items' actions by name.
+  const std::string name = "ombrivo-download-" + std::to_string(n);
+  GSimpleAction* action = g_simple_action_new(name.c_str(), nullptr);
+  g_object_set_data_full(G_OBJECT(action), kAddressKey, g_strdup(address.c_str()), g_free);
+  g_signal_connect_object(action, "activate", G_CALLBACK(&OnDownloadActivated), view, GConnectFlags(0));
+  WebKitContextMenuItem* item = webkit_context_menu_item_new_from_gaction(G_ACTION(action), label, nullptr);
+  g_object_unref(action);
+  return item;
+}
+
 }  // namespace
 
-void TranslateContextMenu(WebKitContextMenu* menu) {
+void DownloadThrough(WebKitContextMenu* menu, WebKitWebView* view, WebKitHitTestResult* hit,
+                     const std::function<std::string(const char*)>& through) {
+  GList* items = g_list_copy(webkit_context_menu_get_items(menu));
+  int position = 0, made = 0;
+  for (GList* i = items; i; i = i->next) {
+    auto* item = WEBKIT_CONTEXT_MENU_ITEM(i->data);
+    if (WebKitContextMenu* submenu = webkit_context_menu_item_get_submenu(item))
+      DownloadThrough(submenu, view, hit, through);
+    const WebKitContextMenuAction action = webkit_context_menu_item_get_stock_action(item);
+    if (!IsDownload(action)) {
+      ++position;
+      continue;
+    }
+    const std::string address = through(DownloadTarget(action, hit));
+    webkit_context_menu_remove(menu, item);
+    if (address.empty()) continue;
+    webkit_context_menu_insert(menu, DownloadItem(view, address, TurkishLabel(action), made++), position++);
+  }
+  g_list_free(items);
+}
+
+void TranslateContextMenu(WebKitContextMenu* menu, bool page_loading) {
   GList* items = g_list_copy(webkit_context_menu_get_items(menu));
   int position = 0;
   for (GList* i = items; i; i = i->next) {
     auto* item = WEBKIT_CONTEXT_MENU_ITEM(i->data);
-    if (webkit_context_menu_item_get_stock_action(item) == WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT) {
+    if (LeftOut(item, page_loading)) {
       webkit_context_menu_remove(menu, item);
       continue;
     }
-    if (WebKitContextMenu* submenu = webkit_context_menu_item_get_submenu(item)) TranslateContextMenu(submenu);
+    if (WebKitContextMenu* submenu = webkit_context_menu_item_get_submenu(item))
+      TranslateContextMenu(submenu, page_loading);
     if (WebKitContextMenuItem* twin = Translated(item)) {
       webkit_context_menu_remove(menu, item);
       webkit_context_menu_insert(menu, twin, position);
@@ -88,7 +195,7 @@ void TranslateContextMenu(WebKitContextMenu* menu) {
     ++position;
   }
   g_list_free(items);
-  // An inspector item that stood last leaves its separator hanging at the end.
+  // An item left out at the end leaves its separator hanging there.
   GList* last = g_list_last(webkit_context_menu_get_items(menu));
   if (last && webkit_context_menu_item_is_separator(WEBKIT_CONTEXT_MENU_ITEM(last->data)))
     webkit_context_menu_remove(menu, WEBKIT_CONTEXT_MENU_ITEM(last->data));

@@ -57,6 +57,8 @@ std::string FailureReason(GQuark domain, int code) {
     return "Bu adres türü tanınmıyor.";
   if (domain == WEBKIT_NETWORK_ERROR && code == WEBKIT_NETWORK_ERROR_FILE_DOES_NOT_EXIST)
     return "Dosya bulunamadı.";
+  if (domain == WEBKIT_POLICY_ERROR && code == WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT)
+    return "Tarayıcı bu bağlantı noktasına (port) bağlanmaya izin vermiyor.";
   if (domain == WEBKIT_POLICY_ERROR) return "Bu adres gösterilemiyor.";
   return "Sayfa yüklenirken bir hata oluştu.";
 }

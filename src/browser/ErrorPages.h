@@ -20,6 +20,9 @@ bool IsShownFailure(GQuark domain, int code);
 std::string FailureReason(GQuark domain, int code);
 
 inline constexpr const char* kErrorTitle = "Sayfa Açılamadı";
+// Where the pages of ours stand, whatever address they are shown at: an
+// origin of the program's own, so that no site's script reaches them.
+inline constexpr const char* kOwnPagesBase = "ombrivo://sayfa/";
 inline constexpr const char* kCertificateTitle = "Güvenli Bağlantı Kurulamadı";
 
 // The page for a load of `url` that failed for `reason`.

@@ -29,7 +29,10 @@ FakeBrowser::FakeBrowser() : widget_("") {}
 
 void FakeBrowser::Commit() { start_.Committed(); }
 
-void FakeBrowser::Finish() { start_.Ended(); }
+void FakeBrowser::Finish() {
+  start_.Ended();
+  if (OnDocumentComplete) OnDocumentComplete();
+}
 
 void FakeBrowser::FailNext(const std::string& operation, const std::string& message) {
   failures_.emplace_back(operation, message);
@@ -91,6 +94,19 @@ void FakeBrowser::GoForward() {
 void FakeBrowser::Refresh() {
   log.push_back("Refresh");
   MaybeFail("Refresh");
+}
+
+void FakeBrowser::Print() {
+  log.push_back("Print");
+  MaybeFail("Print");
+}
+
+void FakeBrowser::ShowSourceOf(WebBrowser& page) {
+  auto& of = dynamic_cast<FakeBrowser&>(page);
+  log.push_back("ShowSourceOf " + of.url.raw());
+  markup = of.markup;
+  url = "view-source:" + of.url.raw();
+  title = "Kaynak: " + (of.title.raw().empty() ? of.url.raw() : of.title.raw());
 }
 
 void FakeBrowser::Stop() {

@@ -35,13 +35,19 @@ class FakeBrowser : public WebBrowser {
   void FindPrevious() override;
   void EndFind() override;
   bool EditingText() const override { return editing_text; }
+  void SetMuted(bool on) override { muted = on; }
+  bool muted = false;
+  void Print() override;
+  // Shows `page`'s markup as this control's page, titled as the engine's is.
+  void ShowSourceOf(WebBrowser& page) override;
 
   void ConfineTo(const Glib::ustring& address) override;
   void Unconfine() override;
   Glib::ustring Confinement() const override { return confinement_; }
   void ShareFirstLoad(std::shared_ptr<FirstLoadGate> gate) override { start_.ShareGate(std::move(gate)); }
 
-  // What was asked, in order: "Navigate <url>", "GoBack", "Refresh",
+  // What was asked, in order: "Navigate <url>", "GoBack", "Refresh", "Print",
+  // "ShowSourceOf <url>",
   // "ConfineTo <address>", "Zoom 110%", "Find <text>", "FindNext", ...
   std::vector<std::string> log;
   // The loads that started, in order, each as the address the engine is given.

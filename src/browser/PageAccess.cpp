@@ -80,9 +80,29 @@ void WatchWindow(GtkWidget* view, GtkWidget*, gpointer) {
   g_signal_connect(window, "key-press-event", G_CALLBACK(WindowKeyPress), nullptr);
 }
 
+// What moves the focus now: nothing (the engine), a key with Control (a
+// switch of tabs), or anything else (a Tab, a click).
+enum class Mover { None, ControlKey, Other };
+Mover CurrentMover() {
+  GdkEvent* event = gtk_get_current_event();
+  if (!event) return Mover::None;
+  const bool control = event->type == GDK_KEY_PRESS && (event->key.state & GDK_CONTROL_MASK);
+  gdk_event_free(event);
+  return control ? Mover::ControlKey : Mover::Other;
+}
+
 gboolean OnFocus(GtkWidget* view, GtkDirectionType direction, gpointer) {
   if (direction != GTK_DIR_TAB_FORWARD && direction != GTK_DIR_TAB_BACKWARD) return FALSE;
-  if (gtk_widget_has_focus(view) && !gtk_get_current_event()) {
+  const Mover mover = CurrentMover();
+  if (mover == Mover::ControlKey) {
+    // Ctrl+Tab and the like show another tab. GTK's own Ctrl+Tab would move
+    // the focus out of the page to the bar first; the focus goes to the tab
+    // shown, which is what a screen reader tells, not into its page.
+    if (gtk_widget_has_focus(view)) return TRUE;
+    g_signal_stop_emission_by_name(view, "focus");
+    return FALSE;
+  }
+  if (gtk_widget_has_focus(view) && mover == Mover::None) {
     // The page lets the focus go: its last Tab comes back to the window.
     letting_go = true;
     let_go_with = last_tab;
@@ -124,6 +144,9 @@ void NameArea(WebKitWebView* view, GParamSpec*, gpointer) {
 }  // namespace
 
 void MakePageReachable(WebKitWebView* view) {
+  // The view only holds the page's own document: assistive technology
+  // passes it over, so that its focus is not told before the page's element.
+  atk_object_set_role(gtk_widget_get_accessible(GTK_WIDGET(view)), ATK_ROLE_REDUNDANT_OBJECT);
   g_signal_connect(view, "notify::title", G_CALLBACK(NameArea), nullptr);
   g_signal_connect(view, "notify::uri", G_CALLBACK(NameArea), nullptr);
   g_signal_connect(view, "focus", G_CALLBACK(OnFocus), nullptr);

@@ -15,9 +15,14 @@ Session::Session(bool sandbox) {
   settings_.reset(webkit_settings_new());
   // Pages open their windows from script, not only from a click.
   webkit_settings_set_javascript_can_open_windows_automatically(settings_.get(), TRUE);
+  KeepServiceWorkersOff(settings_.get());
   // Sites answer in Turkish whatever the desktop's language.
   const char* const languages[] = {"tr-TR", "tr", nullptr};
   webkit_web_context_set_preferred_languages(context_.get(), languages);
+  // Fields and text areas of pages are checked against the Turkish dictionary.
+  const char* const spelling[] = {"tr_TR", nullptr};
+  webkit_web_context_set_spell_checking_languages(context_.get(), spelling);
+  webkit_web_context_set_spell_checking_enabled(context_.get(), TRUE);
   downloads_ = std::make_unique<browser::Downloads>(context_.get());
 }
 

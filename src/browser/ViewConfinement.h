@@ -27,6 +27,13 @@ class ViewConfinement {
   const Glib::ustring& Address() const { return address_; }
   // Whether the view may navigate to `uri`: anywhere while it is not confined.
   bool Allows(const char* uri) const;
+  // The address to fetch `uri` by: `uri` itself where the view may go, else
+  // the same through the proxy address given, composed as the Go command
+  // does ("http://" dropped); empty when it cannot go through the proxy.
+  std::string Through(const char* uri) const;
+  // The origin `view` keeps to, for those who have only the view (a
+  // download); empty when it is not confined.
+  static std::string OriginKept(WebKitWebView* view);
 
  private:
   Session& session_;

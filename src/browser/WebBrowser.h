@@ -77,6 +77,16 @@ class WebBrowser {
   // Takes the marks off the page.
   virtual void EndFind() = 0;
 
+  // Silences the page's sound, or lets it be heard again. Lasts over later loads.
+  virtual void SetMuted(bool muted) = 0;
+  // Opens the engine's print dialog for the page on show, over the window
+  // that holds the control; returns once the dialog is answered.
+  virtual void Print() = 0;
+  // Shows, as plain text, the markup that `page`'s document arrived with: the
+  // bytes the engine holds, not fetched again. The text comes once they are
+  // read; its title names the page.
+  virtual void ShowSourceOf(WebBrowser& page) = 0;
+
   // True while the page's caret is in one of its fields or other editable
   // text, where keys such as Escape are the field's.
   virtual bool EditingText() const = 0;
@@ -101,6 +111,10 @@ class WebBrowser {
   std::function<void()> OnLocationChange;
   // LoadProgress may read differently now: a load started, went on or ended.
   std::function<void()> OnProgressChange;
+  // A page has loaded: a load that committed its page has ended. A load that
+  // fails before any page arrives does not raise it; the page shown in its
+  // place does.
+  std::function<void()> OnDocumentComplete;
 
   // The control is to load soon: it may start its page process now, ahead of
   // its first Navigate, which then waits for no process. Reads stay as they were.
@@ -111,11 +125,15 @@ class WebBrowser {
   virtual void ShareFirstLoad(std::shared_ptr<FirstLoadGate> gate) = 0;
 };
 
+class DownloadList;
+
 // Makes the controls of the windows: the real engine in the program, the test double in tests.
 class BrowserFactory {
  public:
   virtual ~BrowserFactory() = default;
   virtual std::unique_ptr<WebBrowser> Create() = 0;
+  // The files arriving in the controls' pages; null where none can arrive.
+  virtual DownloadList* Downloads() { return nullptr; }
 };
 
 // The zoom one step in or out (direction +1 or -1) from `level`, along the

@@ -7,9 +7,13 @@
 #include <utility>
 
 #include "browser/ContextMenu.h"
+#include "browser/Downloads.h"
 #include "browser/ErrorPages.h"
+#include "browser/FindMarks.h"
 #include "browser/PageAccess.h"
 #include "browser/PageLoad.h"
+#include "browser/PageSource.h"
+#include "browser/Print.h"
 #include "browser/WebKitDocument.h"
 #include "framework/Dispatch.h"
 
@@ -38,12 +42,19 @@ struct ViewSignal<Method> {
   }
 };
 
+bool AsksForNewWindow(WebKitNavigationAction* action) {
+  if (webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) return false;
+  return webkit_navigation_action_get_mouse_button(action) == GDK_BUTTON_MIDDLE ||
+         (webkit_navigation_action_get_modifiers(action) & (GDK_CONTROL_MASK | GDK_SHIFT_MASK)) != 0;
+}
+
 }  // namespace
 
 WebKitBrowser::WebKitBrowser(Session& session)
     : session_(session), box_(Gtk::ORIENTATION_VERTICAL), load_(std::make_shared<PageLoad>()) {
   box_.set_hexpand(true);
   box_.set_vexpand(true);
+  box_.pack_start(hint_.Area(), true, true);
 }
 
 WebKitBrowser::~WebKitBrowser() {
@@ -62,8 +73,9 @@ WebKitWebView& WebKitBrowser::EnsureView() {
 
 void WebKitBrowser::Adopt(WebKitWebView* view) {
   view_ = WEBKIT_WEB_VIEW(g_object_ref_sink(view));
-  gtk_box_pack_start(box_.gobj(), GTK_WIDGET(view_), TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(hint_.Area().gobj()), GTK_WIDGET(view_));
   gtk_widget_show(GTK_WIDGET(view_));
+  if (muted_) webkit_web_view_set_is_muted(view_, TRUE);
   MakePageReachable(view_);
   ConnectViewSignals();
 }
@@ -71,6 +83,8 @@ void WebKitBrowser::Adopt(WebKitWebView* view) {
 void WebKitBrowser::ConnectViewSignals() {
   // Everything this control answers in its page.
   g_signal_connect(view_, "create", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnCreate>::Handle), this);
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnUserPress>::Handle), this);
+  g_signal_connect(view_, "key-press-event", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnUserPress>::Handle), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadChanged>::Handle), this);
   g_signal_connect(view_, "load-failed", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadFailed>::Handle), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnDecidePolicy>::Handle), this);
@@ -82,6 +96,9 @@ void WebKitBrowser::ConnectViewSignals() {
   g_signal_connect(view_, "load-failed-with-tls-errors",
                    G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadFailedWithTlsErrors>::Handle), this);
   g_signal_connect(view_, "context-menu", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnContextMenu>::Handle), this);
+  g_signal_connect(view_, "mouse-target-changed",
+                   G_CALLBACK(&ViewSignal<&WebKitBrowser::OnMouseTargetChanged>::Handle), this);
+  g_signal_connect(view_, "leave-notify-event", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnPointerLeft>::Handle), this);
   g_signal_connect(view_, "notify::estimated-load-progress",
                    G_CALLBACK(&ViewSignal<&WebKitBrowser::OnProgressChanged>::Handle), this);
   g_signal_connect(view_, "notify::is-loading", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadingChanged>::Handle), this);
@@ -110,13 +127,30 @@ void WebKitBrowser::OnLoadChanged(int load_event) {
     if (load_event == WEBKIT_LOAD_FINISHED) start_.DocumentDone();
     return;
   }
+  if (load_event == WEBKIT_LOAD_STARTED || load_event == WEBKIT_LOAD_REDIRECTED) {
+    const char* uri = webkit_web_view_get_uri(view_);
+    asked_ = uri ? uri : "";
+  }
   // A load that failed ends without committing.
   if (load_event == WEBKIT_LOAD_COMMITTED) start_.Committed();
   if (load_event == WEBKIT_LOAD_FINISHED) start_.Ended();
+  if (load_event == WEBKIT_LOAD_STARTED || load_event == WEBKIT_LOAD_COMMITTED)
+    page_arrived_ = load_event == WEBKIT_LOAD_COMMITTED;
   load_->Changed(view_, load_event);
+  if (load_event == WEBKIT_LOAD_FINISHED && std::exchange(page_arrived_, false) && OnDocumentComplete)
+    OnDocumentComplete();
   if (load_event != WEBKIT_LOAD_COMMITTED) return;
+  // The link under the pointer was the last page's.
+  hint_.Show("");
   dialogs_.PageLoaded();
   page_process_answers_ = true;
+  // The engine refuses a port it holds unsafe without a failure: it commits
+  // an empty document in place of the address asked for.
+  const std::string asked = std::exchange(asked_, {});
+  if (asked.empty() || asked == kStartDocumentAddress) return;
+  if (const char* uri = webkit_web_view_get_uri(view_); uri && std::strcmp(uri, kStartDocumentAddress) == 0)
+    ShowOwnPage(ErrorPage(asked, FailureReason(WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT)),
+                asked);
 }
 
 int WebKitBrowser::OnScriptDialog(WebKitScriptDialog* dialog) { return dialogs_.Arrived(view_, dialog); }
@@ -152,11 +186,27 @@ int WebKitBrowser::OnLoadFailedWithTlsErrors(const char* uri, GTlsCertificate*, 
 
 void WebKitBrowser::ShowOwnPage(const std::string& html, const std::string& uri) {
   load_->OwnPageShown();
-  webkit_web_view_load_alternate_html(&EnsureView(), html.c_str(), uri.c_str(), nullptr);
+  // The page reads as being at `uri` (the box, the history, Refresh) while
+  // its document stands at our own origin.
+  webkit_web_view_load_alternate_html(&EnsureView(), html.c_str(), uri.c_str(), kOwnPagesBase);
 }
 
-int WebKitBrowser::OnContextMenu(WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*) {
-  TranslateContextMenu(menu);
+int WebKitBrowser::OnContextMenu(WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit) {
+  TranslateContextMenu(menu, webkit_web_view_is_loading(view_));
+  // A confined page's files come through its proxy, as its pages do.
+  if (!confinement_.Address().empty())
+    DownloadThrough(menu, view_, hit, [this](const char* uri) { return confinement_.Through(uri); });
+  // The engine opens the menu's new window as if the page had asked for it;
+  // it is the user's, whatever the page's share.
+  for (GList* i = webkit_context_menu_get_items(menu); i; i = i->next) {
+    auto* item = WEBKIT_CONTEXT_MENU_ITEM(i->data);
+    if (webkit_context_menu_item_get_stock_action(item) != WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW) continue;
+    if (GAction* chosen = webkit_context_menu_item_get_gaction(item); G_IS_SIMPLE_ACTION(chosen))
+      g_signal_connect_swapped(chosen, "activate", G_CALLBACK(+[](WebKitBrowser* self) noexcept {
+                                 self->menu_window_chosen_ = true;
+                               }),
+                               this);
+  }
   return FALSE;
 }
 
@@ -174,10 +224,24 @@ double WebKitBrowser::LoadProgress() const {
 // itself by script does not.
 void WebKitBrowser::UserStartsLoad() { popups_ = FreshPopupShare(); }
 
+int WebKitBrowser::OnUserPress(GdkEvent*) {
+  press_unspent_ = true;
+  return FALSE;  // the page gets it as before
+}
+
 GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction* action) {
-  const bool asked_by_user = webkit_navigation_action_is_user_gesture(action);
+  // The engine counts every window opened while a click's or a key's handler
+  // runs as asked for by the user: the first is, the others are the page's.
+  const bool asked_by_user =
+      (webkit_navigation_action_is_user_gesture(action) && std::exchange(press_unspent_, false)) ||
+      std::exchange(menu_window_chosen_, false);
   // Refused without a word, as a browser's popup blocker does.
   if (!asked_by_user && !popups_->Take()) return nullptr;
+  WebKitBrowser* into = OpenWindow(asked_by_user);
+  return into ? GTK_WIDGET(into->view_) : nullptr;
+}
+
+WebKitBrowser* WebKitBrowser::OpenWindow(bool asked_by_user) {
   WebBrowser* target = nullptr;
   bool cancel = false;
   if (OnNewWindow2) OnNewWindow2(target, cancel);
@@ -192,10 +256,29 @@ GtkWidget* WebKitBrowser::OnCreate(WebKitNavigationAction* action) {
   if (!confinement_.Address().empty()) into->ConfineTo(confinement_.Address());
   if (!asked_by_user) into->popups_ = popups_;
   into->opened_by_engine_ = true;
-  return GTK_WIDGET(into->view_);
+  return into;
+}
+
+void WebKitBrowser::OpenLinkInNewWindow(WebKitURIRequest* request) {
+  WebKitBrowser* into = OpenWindow(/*asked_by_user=*/true);
+  if (!into) return;
+  // Kept for a second try should the page process have to start again.
+  std::shared_ptr<WebKitURIRequest> link(WEBKIT_URI_REQUEST(g_object_ref(request)), GObjectUnref());
+  into->Command([into, link] { webkit_web_view_load_request(into->view_, link.get()); });
+}
+
+void WebKitBrowser::OnMouseTargetChanged(WebKitHitTestResult* hit, unsigned) {
+  hint_.Show(webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit) : "");
+}
+
+int WebKitBrowser::OnPointerLeft(GdkEventCrossing*) {
+  hint_.Show("");
+  return FALSE;
 }
 
 int WebKitBrowser::OnDecidePolicy(WebKitPolicyDecision* decision, int decision_type) {
+  if (decision_type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+    return OnResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
   if (decision_type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
       decision_type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     return FALSE;
@@ -209,9 +292,28 @@ int WebKitBrowser::OnDecidePolicy(WebKitPolicyDecision* decision, int decision_t
     return TRUE;
   }
   if (decision_type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  // The middle button, or Ctrl or Shift held, asks for the link in a window of
+  // its own, where the control has new windows to give.
+  if (OnNewWindow2 && AsksForNewWindow(action)) {
+    webkit_policy_decision_ignore(decision);
+    OpenLinkInNewWindow(webkit_navigation_action_get_request(action));
+    return TRUE;
+  }
   load_->NavigationDecided();
   if (webkit_navigation_action_is_user_gesture(action)) UserStartsLoad();
   return FALSE;  // decided as the engine would
+}
+
+int WebKitBrowser::OnResponse(WebKitResponsePolicyDecision* decision) {
+  // What the engine shows, and an attachment, it handles itself.
+  if (webkit_response_policy_decision_is_mime_type_supported(decision)) return FALSE;
+  // An answer without a body has nothing to keep.
+  const guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(decision));
+  if (status == SOUP_STATUS_NO_CONTENT || status == SOUP_STATUS_RESET_CONTENT || status == SOUP_STATUS_NOT_MODIFIED)
+    return FALSE;
+  // Left to the engine, a file it cannot show is dropped without a word.
+  webkit_policy_decision_download(WEBKIT_POLICY_DECISION(decision));
+  return TRUE;
 }
 
 void WebKitBrowser::ConfineTo(const Glib::ustring& address) { confinement_.Apply(&EnsureView(), address); }
@@ -295,6 +397,8 @@ void WebKitBrowser::GoTo(WebKitBackForwardListItem* item) {
 void WebKitBrowser::Refresh() {
   // A page of the program's own is as it was; reloading it would ask the network for a reserved name.
   if (view_ && !webkit_web_view_is_loading(view_) && session_.Pages().PageAt(LocationURL())) return;
+  // So is a page's source: it is the bytes that arrived, and the engine has no page at its address.
+  if (view_ && !webkit_web_view_is_loading(view_) && g_str_has_prefix(LocationURL().c_str(), kSourceScheme)) return;
   UserStartsLoad();
   Command([this] { webkit_web_view_reload(view_); });
 }
@@ -347,6 +451,7 @@ void WebKitBrowser::Find(const Glib::ustring& text) {
     return;
   }
   webkit_find_controller_count_matches(finder, text.c_str(), kFindOptions, kMaxMatches);
+  MarkCurrentMatch(view_);
   webkit_find_controller_search(finder, text.c_str(), kFindOptions, kMaxMatches);
 }
 
@@ -362,7 +467,9 @@ void WebKitBrowser::FindPrevious() {
 }
 
 void WebKitBrowser::EndFind() {
-  if (view_) webkit_find_controller_search_finish(webkit_web_view_get_find_controller(view_));
+  if (!view_) return;
+  webkit_find_controller_search_finish(webkit_web_view_get_find_controller(view_));
+  ClearFindMarks(view_);
 }
 
 bool WebKitBrowser::EditingText() const {
@@ -371,11 +478,26 @@ bool WebKitBrowser::EditingText() const {
   return view_ && webkit_editor_state_is_paste_available(webkit_web_view_get_editor_state(view_));
 }
 
+void WebKitBrowser::SetMuted(bool muted) {
+  muted_ = muted;
+  if (view_) webkit_web_view_set_is_muted(view_, muted);
+}
+
+void WebKitBrowser::Print() { RunPrintDialog(&EnsureView()); }
+
+void WebKitBrowser::ShowSourceOf(WebBrowser& page) {
+  auto& of = dynamic_cast<WebKitBrowser&>(page);
+  const Glib::ustring title = of.LocationName().empty() ? of.LocationURL() : of.LocationName();
+  ShowSource(&EnsureView(), of.load_->Document(), "Kaynak: " + title.raw(), of.LocationURL().raw());
+}
+
 std::unique_ptr<Document> WebKitBrowser::GetDocument() {
   // After a failed load there is a document, the one in its place, and it cannot be saved.
   if (!load_->Document() && !load_->LastLoadFailed()) return nullptr;
   return std::make_unique<WebKitDocument>(load_, load_->Document());
 }
+
+DownloadList* WebKitBrowserFactory::Downloads() { return &session_.Downloads(); }
 
 std::unique_ptr<WebBrowser> WebKitBrowserFactory::Create() { return std::make_unique<WebKitBrowser>(session_); }
 

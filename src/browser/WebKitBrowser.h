@@ -7,6 +7,7 @@
 #include <string>
 
 #include "browser/GObject.h"
+#include "browser/LinkHint.h"
 #include "browser/LoadStart.h"
 #include "browser/PopupLimit.h"
 #include "browser/Session.h"
@@ -43,6 +44,9 @@ class WebKitBrowser : public WebBrowser {
   void FindPrevious() override;
   void EndFind() override;
   bool EditingText() const override;
+  void SetMuted(bool muted) override;
+  void Print() override;
+  void ShowSourceOf(WebBrowser& page) override;
   void ConfineTo(const Glib::ustring& address) override;
   void Unconfine() override;
   Glib::ustring Confinement() const override { return confinement_.Address(); }
@@ -50,6 +54,8 @@ class WebKitBrowser : public WebBrowser {
 
   // The engine's view; null until the first operation or a page's request for a window brings it into being.
   WebKitWebView* View() const { return view_; }
+  // The address of the link under the pointer, over the page.
+  const LinkHint& Hint() const { return hint_; }
 
  private:
   WebKitWebView& EnsureView();
@@ -64,6 +70,16 @@ class WebKitBrowser : public WebBrowser {
   const char* PageUri() const;
 
   GtkWidget* OnCreate(WebKitNavigationAction* action);
+  // A press of a mouse button or a key in the page; a gboolean result.
+  int OnUserPress(GdkEvent* event);
+  // A new window of the program's own for this page, asked for by the user or
+  // by the page; null when none is given. Its view shares this page's process.
+  WebKitBrowser* OpenWindow(bool asked_by_user);
+  // A link the user asked to see in a new window loads in one.
+  void OpenLinkInNewWindow(WebKitURIRequest* request);
+  // `modifiers` is a GdkModifierType.
+  void OnMouseTargetChanged(WebKitHitTestResult* hit, unsigned modifiers);
+  int OnPointerLeft(GdkEventCrossing* event);
   void UserStartsLoad();
   // Every command the user gives: acts within a second, whatever the page does.
   void Command(const std::function<void()>& act);
@@ -84,6 +100,8 @@ class WebKitBrowser : public WebBrowser {
   // `errors` is a GTlsCertificateFlags.
   int OnLoadFailedWithTlsErrors(const char* uri, GTlsCertificate* certificate, unsigned errors);
   int OnContextMenu(WebKitContextMenu* menu, GdkEvent* event, WebKitHitTestResult* hit);
+  // A response of a load: one the engine cannot show becomes a download.
+  int OnResponse(WebKitResponsePolicyDecision* decision);
   void OnProgressChanged(GParamSpec* property);
   // Shows a page of ours at `uri`, a load the engine commits like any other.
   // Like a failed load's page it is no document of a site's: it is never saved.
@@ -91,6 +109,8 @@ class WebKitBrowser : public WebBrowser {
 
   Session& session_;
   Gtk::Box box_;
+  // Holds the view, with the hovered link's address over its corner.
+  LinkHint hint_;
   // Owned: the reference taken in Adopt is dropped in the destructor.
   WebKitWebView* view_ = nullptr;
   // The page on show and how its loads went. The engine's own main resource
@@ -99,8 +119,15 @@ class WebKitBrowser : public WebBrowser {
   std::shared_ptr<PageLoad> load_;
   // What the page on show may still open without the user asking.
   PopupShare popups_ = FreshPopupShare();
+  // The user has pressed a button or a key in the page since the page last
+  // opened a window of the user's asking: one press pays for one window.
+  bool press_unspent_ = false;
+  // The user chose "Yeni Pencerede Aç" in the page's menu; its window is on its way.
+  bool menu_window_chosen_ = false;
   ScriptDialogs dialogs_;
   CommandWatch watch_;
+  // The load under way has committed its page.
+  bool page_arrived_ = false;
   // A page committed since the page process last started.
   bool page_process_answers_ = false;
   ViewConfinement confinement_{session_};
@@ -108,12 +135,17 @@ class WebKitBrowser : public WebBrowser {
   LoadStart start_{[this](const Glib::ustring& address) { LoadNow(address); }};
   // The view is a window that a page opened: it shares that page's process.
   bool opened_by_engine_ = false;
+  // Kept for a view that comes into being later.
+  bool muted_ = false;
+  // The address of the load under way, as the engine started it.
+  std::string asked_;
 };
 
 class WebKitBrowserFactory : public BrowserFactory {
  public:
   explicit WebKitBrowserFactory(Session& session) : session_(session) {}
   std::unique_ptr<WebBrowser> Create() override;
+  DownloadList* Downloads() override;
 
  private:
   Session& session_;

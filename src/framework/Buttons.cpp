@@ -8,6 +8,7 @@
 
 #include "framework/Accessible.h"
 #include "framework/Dispatch.h"
+#include "framework/Labels.h"
 #include "framework/Style.h"
 
 namespace fw {
@@ -15,23 +16,23 @@ namespace fw {
 // ---------------------------------------------------------------- RadioButton
 
 namespace {
-// A control keeps its size when placed: a caption that does not fit ends in
-// an ellipsis rather than asking for more room than the control has.
-void CutCaption(Gtk::Bin& control) {
-  if (auto* label = dynamic_cast<Gtk::Label*>(control.get_child())) label->set_ellipsize(Pango::ELLIPSIZE_END);
+// A control keeps its size when placed: a caption wider than the control is
+// drawn smaller rather than asking for more room or being cut.
+void FitCaption(Gtk::Bin& control) {
+  if (auto* label = dynamic_cast<Gtk::Label*>(control.get_child())) FitText(*label);
 }
 }  // namespace
 
 RadioButton::RadioButton(Gtk::RadioButton::Group& group, const Glib::ustring& caption)
     : Gtk::RadioButton(group, caption) {
   OwnLooks(*this);
-  CutCaption(*this);
+  FitCaption(*this);
   signal_toggled().connect(sigc::mem_fun(*this, &RadioButton::Toggled));
 }
 
 RadioButton::RadioButton(const Glib::ustring& caption) : Gtk::RadioButton(caption) {
   OwnLooks(*this);
-  CutCaption(*this);
+  FitCaption(*this);
   signal_toggled().connect(sigc::mem_fun(*this, &RadioButton::Toggled));
 }
 
@@ -100,8 +101,16 @@ bool Glyph::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double scale = std::min({1.0, width / pw, height / ph});
   cr->translate((width - pw * scale) / 2, (height - ph * scale) / 2);
   cr->scale(scale, scale);
-  Gdk::Cairo::set_source_pixbuf(cr, picture_, 0, 0);
-  cr->paint();
+  if (is_sensitive()) {
+    Gdk::Cairo::set_source_pixbuf(cr, picture_, 0, 0);
+    cr->paint();
+    return true;
+  }
+  // A disabled button's picture is grey and faded, and only then.
+  auto grey = picture_->copy();
+  picture_->saturate_and_pixelate(grey, 0.0f, false);
+  Gdk::Cairo::set_source_pixbuf(cr, grey, 0, 0);
+  cr->paint_with_alpha(0.45);
   return true;
 }
 
@@ -119,7 +128,7 @@ Glib::RefPtr<Gdk::Pixbuf> ThemePicture(const Glib::ustring& icon_name, int size)
 BitBtn::BitBtn(const Glib::ustring& caption) : Glib::ObjectBase("fwBitBtn"), caption_(caption) {
   gtk_widget_class_set_accessible_type(GTK_WIDGET_GET_CLASS(gobj()), ButtonAccessibleType());
   OwnLooks(*this);
-  caption_.set_ellipsize(Pango::ELLIPSIZE_END);
+  FitText(caption_);
   add(box_);
   if (caption.empty()) {
     box_.pack_start(glyph_, true, true);
@@ -146,7 +155,7 @@ SpeedButton::SpeedButton(const Glib::ustring& caption, bool flat)
     : Glib::ObjectBase("fwSpeedButton"), Gtk::Button(caption) {
   gtk_widget_class_set_accessible_type(GTK_WIDGET_GET_CLASS(gobj()), ButtonAccessibleType());
   OwnLooks(*this);
-  CutCaption(*this);
+  FitCaption(*this);
   set_can_focus(false);
   set_focus_on_click(false);
   if (flat) set_relief(Gtk::RELIEF_NONE);

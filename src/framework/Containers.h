@@ -13,9 +13,9 @@
 namespace fw {
 
 // Children placed in pixels. Each gets exactly its rectangle, whatever its
-// text wants in the fonts installed, and is drawn cut to it: a text that does
-// not fit is ellipsized or cut inside its control, which never grows, and the
-// children decide nothing of the container's own size.
+// text wants in the fonts installed, and is drawn cut to it: a caption that
+// does not fit is drawn smaller inside its control (FitText), which never
+// grows, and the children decide nothing of the container's own size.
 class Placement : public Gtk::Fixed {
  public:
   void Place(Gtk::Widget& child, int left, int top, int width, int height);

@@ -2,11 +2,35 @@
 
 #include <atkmm/object.h>
 #include <gtkmm/image.h>
+#include <gtkmm/label.h>
 #include <gtkmm/messagedialog.h>
+#include <gtkmm/stylecontext.h>
+
+#include <algorithm>
 
 #include "framework/Application.h"
 
 namespace fw {
+
+namespace {
+
+// Room in a title bar beside its caption: the window manager's buttons and margins.
+constexpr int kTitleBarRoom = 120;
+// Narrower, a box with a short text reads as a scrap beside the window it speaks for.
+constexpr int kNarrowest = 300;
+
+// A box comes up as wide as its text; a title bar that wide would cut a longer caption.
+void FitTitle(Gtk::Window& box, const Glib::ustring& caption) {
+  auto layout = box.create_pango_layout(caption);
+  Pango::FontDescription font = box.get_style_context()->get_font();
+  font.set_weight(Pango::WEIGHT_BOLD);
+  layout->set_font_description(font);
+  int width = 0, height = 0;
+  layout->get_pixel_size(width, height);
+  box.set_size_request(std::max(kNarrowest, width + kTitleBarRoom), -1);
+}
+
+}  // namespace
 
 MsgResult GtkDialogs::Show(const Glib::ustring& text, const Glib::ustring& caption,
                            MsgButtons buttons, MsgIcon icon) {
@@ -32,7 +56,12 @@ MsgResult GtkDialogs::Show(const Glib::ustring& text, const Glib::ustring& capti
     dialog.property_message_type() = type;
     picture.show();
   }
+  // A word longer than the screen is wide (a long file name) is broken
+  // too, so that the buttons stay on the screen.
+  for (Gtk::Widget* child : dialog.get_message_area()->get_children())
+    if (auto* label = dynamic_cast<Gtk::Label*>(child)) label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
   dialog.set_title(caption);
+  FitTitle(dialog, caption);
   // GTK names a message box after its type ("Question"), in English; a
   // screen reader says its caption instead.
   if (auto accessible = dialog.get_accessible()) accessible->set_name(caption);

@@ -199,6 +199,17 @@ ComboBoxEx::ComboBoxEx() : Gtk::ComboBox(true) {
   changed_ = signal_changed().connect([this] {
     if (OnChange) Dispatch(OnChange);
   });
+  // The closed chooser shows the chosen item's picture beside its caption, as
+  // the open list does; typed text has none.
+  signal_changed().connect([this] {
+    const int index = get_active_row_number();
+    Glib::RefPtr<Gdk::Pixbuf> picture;
+    if (index >= 0) picture = (*store_->children()[index])[columns_.picture];
+    if (picture)
+      get_entry()->set_icon_from_pixbuf(picture, Gtk::ENTRY_ICON_PRIMARY);
+    else
+      get_entry()->unset_icon(Gtk::ENTRY_ICON_PRIMARY);
+  });
 }
 
 void ComboBoxEx::SetPrompt(const Glib::ustring& prompt) {

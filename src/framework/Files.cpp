@@ -1,7 +1,10 @@
 #include "framework/Files.h"
 
 #include <giomm/cancellable.h>
+#include <gio/gio.h>
 #include <glib/gstdio.h>
+
+#include <cerrno>
 
 #include "framework/Paths.h"
 #include "framework/Text.h"
@@ -16,6 +19,23 @@ Glib::ustring PlainFileName(const Glib::ustring& text) {
     name.push_back(refused ? static_cast<gunichar>(kFileNameReplacement) : c);
   }
   return name;
+}
+
+std::string WriteFailureReason(int error) {
+  switch (g_io_error_from_errno(error)) {
+    case G_IO_ERROR_NO_SPACE: return "Diskte yer kalmadı.";
+    case G_IO_ERROR_FILENAME_TOO_LONG: return "Dosyanın adı bu klasör için çok uzun.";
+    case G_IO_ERROR_PERMISSION_DENIED: return "Bu klasöre yazma izni yok.";
+    case G_IO_ERROR_READ_ONLY: return "Klasör yalnızca okunabilen bir yerde.";
+    case G_IO_ERROR_NOT_FOUND: return "Klasör bulunamadı.";
+    case G_IO_ERROR_NOT_DIRECTORY: return "Klasörün yolunda klasör olmayan bir dosya var.";
+    case G_IO_ERROR_TOO_MANY_OPEN_FILES: return "Açık dosya sayısı sınırda.";
+    case G_IO_ERROR_INVALID_FILENAME: return "Dosyanın adı bu klasörde kullanılamıyor.";
+    default: break;
+  }
+  // EDQUOT has no GIO code of its own.
+  if (error == EDQUOT) return "Disk kotası doldu.";
+  return "Dosya sistemi yazmayı reddetti (hata " + std::to_string(error) + ").";
 }
 
 FileStream::FileStream(const Glib::ustring& path, FileMode)

@@ -5,6 +5,7 @@
 #include <glibmm/ustring.h>
 
 #include <cstddef>
+#include <string>
 
 namespace fw {
 
@@ -12,6 +13,10 @@ namespace fw {
 // not hold (codes 0 to 31, \ / : * ? " < > |) becomes kFileNameReplacement.
 inline constexpr char kFileNameReplacement = '_';
 Glib::ustring PlainFileName(const Glib::ustring& text);
+
+// Why the file system refused a write, in a sentence of Turkish: `error` is
+// an errno value.
+std::string WriteFailureReason(int error);
 
 enum class FileMode {
   // Written beside its name and put in the place of whatever stands there,

@@ -5,9 +5,12 @@
 #include <gtkmm/notebook.h>
 #include <gtkmm/stylecontext.h>
 
+#include <algorithm>
+
 #include "framework/Application.h"
 #include "framework/Controls.h"
 #include "framework/Dispatch.h"
+#include "framework/Text.h"
 
 namespace fw {
 
@@ -104,6 +107,18 @@ void Form::ShowModal() {
   set_modal(false);
 }
 
+void Form::DestroyOwned(Form& form) {
+  auto it = std::find_if(owned_.begin(), owned_.end(), [&](const auto& owned) { return owned.get() == &form; });
+  if (it == owned_.end()) throw Error("Bu pencere bu formun değil");
+  std::unique_ptr<Form> going = std::move(*it);
+  owned_.erase(it);
+  for (auto& passed : going->owned_) {
+    passed->owner_ = this;
+    owned_.push_back(std::move(passed));
+  }
+  going->owned_.clear();
+}
+
 void Form::Close() {
   if (Application::Exists() && Application::Current().MainForm() == this) {
     hide();
@@ -111,6 +126,7 @@ void Form::Close() {
     return;
   }
   hide();
+  if (OnClose) OnClose();
 }
 
 bool Form::on_delete_event(GdkEventAny*) {

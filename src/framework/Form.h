@@ -43,19 +43,27 @@ class Form : public Gtk::Window {
   // keep ticking and forms of other window groups stay usable meanwhile.
   void ShowModal();
   bool Modal() const { return static_cast<bool>(modal_loop_); }
-  // Closing the main form ends the application; any other form is hidden.
+  // Closing the main form ends the application; any other form is hidden,
+  // then told by OnClose.
   void Close();
+  std::function<void()> OnClose;
 
   // Forms that live as long as this one, such as popup windows.
   template <class F, class... Args>
   F& CreateOwned(Args&&... args) {
     auto form = std::make_unique<F>(std::forward<Args>(args)...);
     F& ref = *form;
+    form->owner_ = this;
     owned_.push_back(std::move(form));
     ref.DoCreate();
     return ref;
   }
   const std::vector<std::unique_ptr<Form>>& Owned() const { return owned_; }
+  // The form that owns this one; null for the application's forms.
+  Form* Owner() const { return owner_; }
+  // Destroys `form`, one of this form's own, ahead of this one. The forms it
+  // owns pass to this one, so that they live on.
+  void DestroyOwned(Form& form);
 
   // The client area: the form's regions are packed into it from the top.
   Gtk::Box& Client() { return client_; }
@@ -77,6 +85,7 @@ class Form : public Gtk::Window {
   Glib::RefPtr<Gtk::WindowGroup> group_;
   Glib::RefPtr<Glib::MainLoop> modal_loop_;
   std::vector<std::unique_ptr<Form>> owned_;
+  Form* owner_ = nullptr;
   Shortcuts keys_{*this};
 };
 

@@ -19,15 +19,24 @@ class StatusBar : public Gtk::Box {
   struct PanelSpec {
     int width;  // ignored for the last panel
     Panel::Bevel bevel;
+    // A text too long for the panel loses its middle rather than its end,
+    // for a panel whose text ends in what the user reads it for.
+    bool keeps_end = false;
   };
   explicit StatusBar(const std::vector<PanelSpec>& panels);
   int PanelCount() const { return static_cast<int>(labels_.size()); }
   Glib::ustring PanelText(int index) const;
   void SetPanelText(int index, const Glib::ustring& text);
+  // Tells assistive technology `text` at once, wherever the keyboard is, as
+  // a notification that appears in the bar; nothing shows on the screen.
+  void Announce(const Glib::ustring& text);
+  // The notification object of the last announcement.
+  Gtk::Widget& Notice() { return notice_; }
 
  private:
   std::vector<std::unique_ptr<Gtk::Frame>> frames_;
   std::vector<std::unique_ptr<Gtk::Label>> labels_;
+  Gtk::Label notice_;
 };
 
 // A table of text cells.
@@ -49,5 +58,15 @@ class StringGrid : public Gtk::Grid {
 
 // Sets the label's text unless it already shows it.
 void SetLabelText(Gtk::Label& label, const Glib::ustring& text);
+
+// The smallest size a fitted text is drawn in, still legible.
+inline constexpr double kSmallestTextPoints = 7.0;
+// Keeps the label's whole text in the width it is given, whatever the fonts
+// installed: a text wider than its place is drawn in a smaller size, down to
+// kSmallestTextPoints, instead of being cut. (Below that it would end in an
+// ellipsis; no text of the windows comes near it.)
+void FitText(Gtk::Label& label);
+// The size the label's text is drawn in now, in points.
+double TextPoints(Gtk::Label& label);
 
 }  // namespace fw

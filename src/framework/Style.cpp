@@ -6,6 +6,7 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/settings.h>
 #include <gtkmm/stylecontext.h>
+#include <cairomm/context.h>
 
 #include "framework/Controls.h"
 
@@ -65,6 +66,24 @@ void SetFont(Gtk::Widget& widget, const Font& font) {
 
 void SetColors(Gtk::Widget& widget, const std::string& background, const std::string& text) {
   ApplyCss(widget, "background-color: " + background + "; background-image: none; color: " + text + ";");
+}
+
+void DrawBorderLine(Gtk::Widget& widget) {
+  widget.signal_draw().connect(
+      [&widget](const Cairo::RefPtr<Cairo::Context>& cr) {
+        Gdk::RGBA colour;
+        // A theme without the named colour gets its text colour, faded.
+        if (!widget.get_style_context()->lookup_color("borders", colour)) {
+          colour = widget.get_style_context()->get_color(widget.get_state_flags());
+          colour.set_alpha(0.35);
+        }
+        cr->set_source_rgba(colour.get_red(), colour.get_green(), colour.get_blue(), colour.get_alpha());
+        cr->set_line_width(1);
+        cr->rectangle(0.5, 0.5, widget.get_allocated_width() - 1, widget.get_allocated_height() - 1);
+        cr->stroke();
+        return false;
+      },
+      /*after=*/true);
 }
 
 namespace {

@@ -40,6 +40,10 @@ void SetFont(Gtk::Widget& widget, const Font& font);
 // light face under a dark theme's light text would leave the text unseen.
 void SetColors(Gtk::Widget& widget, const std::string& background, const std::string& text);
 
+// A line one pixel wide of the theme's border colour along the widget's
+// edges, drawn over them: its size and its children's places stay as they are.
+void DrawBorderLine(Gtk::Widget& widget);
+
 // Tooltip and what assistive technology reads: a name (a caption, or a short
 // name for a control without one) and the hint as description.
 void Describe(Gtk::Widget& widget, const Glib::ustring& name, const Glib::ustring& hint = {});

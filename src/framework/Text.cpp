@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <charconv>
+#include <cstring>
 #include <string>
 
 namespace fw {
@@ -14,8 +15,28 @@ Glib::ustring LowerCase(const Glib::ustring& text) {
   return out;
 }
 
+namespace {
+
+// Where the address's own text begins in "data:,Hi", "mailto:Ali@x" or
+// "javascript:f()": a scheme with no "//" after it names no host. A host with
+// a port ("site.test:8080/Yol") is no such scheme. npos when there is none.
+std::size_t AfterSchemeWithoutHost(const std::string& s) {
+  const std::size_t colon = s.find(':');
+  if (colon == std::string::npos || colon == 0 || !g_ascii_isalpha(s[0])) return std::string::npos;
+  for (std::size_t i = 1; i < colon; ++i)
+    if (!g_ascii_isalnum(s[i]) && s[i] != '+' && s[i] != '-' && s[i] != '.') return std::string::npos;
+  if (s.compare(colon + 1, 2, "//") == 0) return std::string::npos;
+  const std::size_t digits_end = s.find_first_not_of("0123456789", colon + 1);
+  if (digits_end == std::string::npos || std::strchr("/?#", s[digits_end])) return std::string::npos;
+  return colon + 1;
+}
+
+}  // namespace
+
 Glib::ustring LowerSchemeAndHost(const Glib::ustring& text) {
   const std::string& s = text.raw();
+  if (const std::size_t own = AfterSchemeWithoutHost(s); own != std::string::npos)
+    return LowerCase(Glib::ustring(s.substr(0, own))) + Glib::ustring(s.substr(own));
   const std::size_t scheme_end = s.find("://");
   const std::size_t first_end = s.find_first_of("/?#");
   // A "://" after the path has begun is part of the path ("site/go?to=http://x").

@@ -19,7 +19,9 @@ Glib::ustring LowerCase(const Glib::ustring& text);
 // An address with its scheme and host in lower case and the rest as written,
 // since paths, queries and data are case-sensitive. The host part ends at the
 // first "/", "?" or "#" after "://", or at the first of them when there is no
-// scheme; with none of them the whole text is the host part.
+// scheme; with none of them the whole text is the host part. An address with
+// a scheme but no "//" ("data:,Hi", "mailto:", "javascript:", "about:") has
+// no host: only its scheme is lowered.
 Glib::ustring LowerSchemeAndHost(const Glib::ustring& text);
 
 // Glib::ustring's own comparison collates by locale, which is slow and can

@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -172,8 +173,13 @@ TEST_F(NamesTest, TabPagesCarryTheirCaptionsAndStatusPanelsReadTheirText) {
   f.StatusBar1.SetPanelText(1, "http://home.test/ Dolaşma Durumu: Açık!");
   std::vector<std::string> panels;
   AtkObject* bar = gtk_widget_get_accessible(GTK_WIDGET(f.StatusBar1.gobj()));
+  EXPECT_EQ(atk_object_get_role(bar), ATK_ROLE_STATUSBAR);
   for (int i = 0; i < atk_object_get_n_accessible_children(bar); ++i) {
     AtkObject* frame = atk_object_ref_accessible_child(bar, i);
+    if (atk_object_get_role(frame) == ATK_ROLE_NOTIFICATION) {  // what the bar announces, below
+      g_object_unref(frame);
+      continue;
+    }
     ASSERT_EQ(atk_object_get_n_accessible_children(frame), 1);
     AtkObject* label = atk_object_ref_accessible_child(frame, 0);
     EXPECT_EQ(atk_object_get_role(label), ATK_ROLE_LABEL);
@@ -304,6 +310,56 @@ TEST_F(NamesTest, WindowsAndPanesAreNamedAfterWhatTheyShow) {
   fake.title = "Açılır Sayfa";
   popup.Timer1Timer();
   EXPECT_EQ(Name(popup), "Açılır Sayfa");
+}
+
+// A screen reader hears that the shown tab's page has loaded, with its title,
+// wherever the keyboard is; tabs out of sight load without a word.
+TEST_F(NamesTest, TheShownTabsLoadsAreToldWithTheirTitleAndNoOtherTabsLoads) {
+  app::TForm1& f = Form1();
+  AtkObject* notice = gtk_widget_get_accessible(f.StatusBar1.Notice().gobj());
+  EXPECT_EQ(atk_object_get_role(notice), ATK_ROLE_NOTIFICATION);
+  std::vector<std::string> told;
+  const gulong watch = g_signal_connect(
+      notice, "state-change::showing",
+      G_CALLBACK(+[](AtkObject* object, const char*, gboolean on, std::vector<std::string>* out) {
+        if (on) out->push_back(atk_object_get_name(object));
+      }),
+      &told);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> told;  // by this step
+  };
+  const std::vector<Step> steps = {
+      {"the shown tab's page loads", [&] { Tab(1).title = "Birinci"; Tab(1).Finish(); }, {"Birinci yüklendi"}},
+      {"a tab out of sight loads", [&] { Tab(3).title = "Üçüncü"; Tab(3).Finish(); }, {}},
+      {"a title changes without a load", [&] { Tab(1).title = "Yeni Başlık"; }, {}},
+      {"a load ends before its title comes", [&] { Tab(1).Navigate("http://gec.test/"); Tab(1).Finish(); }, {}},
+      {"meanwhile a tab out of sight loads", [&] { Tab(4).title = "Dört"; Tab(4).Finish(); }, {}},
+      {"then the title comes", [&] { Tab(1).title = "Geç Gelen"; }, {"Geç Gelen yüklendi"}},
+      {"the next title change is no load", [&] { Tab(1).title = "Sonra"; }, {}},
+      {"a load ends in tab 2, then tab 2 is shown", [&] {
+         Tab(2).Navigate("http://iki.test/");
+         Tab(2).Finish();
+         f.PageControl1.SetActivePageIndex(1);
+         Tab(2).title = "İkinci";
+       }, {}},
+      {"tab 2, shown, loads", [&] { Tab(2).Finish(); }, {"İkinci yüklendi"}},
+      {"tab 1, now out of sight, gets its title late", [&] {
+         Tab(1).Navigate("http://bir.test/");
+         Tab(1).Finish();
+         Tab(1).title = "Görünmez";
+       }, {}},
+  };
+  for (const Step& s : steps) {
+    told.clear();
+    s.act();
+    EXPECT_EQ(told, s.told) << s.what;
+  }
+  g_signal_handler_disconnect(notice, watch);
+  int minimum = -1, natural = -1;
+  f.StatusBar1.Notice().get_preferred_width(minimum, natural);
+  EXPECT_EQ(natural, 0) << "nothing of it shows on the screen";
 }
 
 TEST_F(NamesTest, ATabWithoutATitleIsNamedAfterItsNumber) {

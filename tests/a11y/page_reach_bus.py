@@ -20,6 +20,8 @@ WAIT = bus.WAIT
 TAB, SHIFT = 23, 50  # key codes of Tab and the left Shift on the X server's default map
 
 LINKS = ["Birinci bağlantı", "İkinci bağlantı"]
+bus.PAGES["/ikinci"] = "İkinci Sayfa"
+CONTROL, L, RETURN = 37, 46, 36
 
 
 class Site(bus.Site):
@@ -62,7 +64,9 @@ class Listener:
         from gi.repository import Atspi, GLib
         self.Atspi, self.context = Atspi, GLib.MainContext.default()
         self.focused = []
+        self.notices = []
         pyatspi.Registry.registerEventListener(self.heard, "object:state-changed:focused")
+        pyatspi.Registry.registerEventListener(self.notice, "object:state-changed:showing")
 
     def heard(self, event):
         if event.detail1 != 1:
@@ -71,6 +75,13 @@ class Listener:
             self.focused.append((event.source.getRoleName(), event.source.name))
         except Exception as error:  # gone already
             self.focused.append(("?", repr(error)))
+
+    def notice(self, event):
+        try:
+            if event.detail1 == 1 and event.source.getRoleName() == "notification":
+                self.notices.append(event.source.name)
+        except Exception:  # gone already
+            pass
 
     def pump_until(self, done, timeout=WAIT):
         deadline = time.monotonic() + timeout
@@ -157,13 +168,47 @@ def main():
             assert left is not None and left[0] != "link", f"Shift+Tab stayed in the page: {left}"
         print("backwards, twice:", backwards)
 
-        # Every object that took the focus on the way is named: the view
-        # that holds the page takes it too, named after its page.
+        # Ctrl+Tab from inside a page: the next tab, named with its place, and
+        # no control of the bar on the way; Ctrl+Shift+Tab back.
+        tab = [n for n in bus.walk(frame) if n.getRole() == pyatspi.ROLE_PAGE_TAB and n.name == bus.EXPECTED_TABS[0]][0]
+        tab.queryComponent().grabFocus()
+        assert listener.pump_until(lambda: listener.focused[-1] == ("page tab", bus.EXPECTED_TABS[0]))
+        assert listener.press()[1] == ("link", LINKS[0])
+        for keys, expected in ((["Control"], bus.EXPECTED_TABS[1]), (["Control", "Shift"], bus.EXPECTED_TABS[0])):
+            before = len(listener.focused)
+            for k in keys:
+                Atspi.generate_keyboard_event({"Control": CONTROL, "Shift": SHIFT}[k], None, Atspi.KeySynthType.PRESS)
+            Atspi.generate_keyboard_event(TAB, None, Atspi.KeySynthType.PRESSRELEASE)
+            for k in reversed(keys):
+                Atspi.generate_keyboard_event({"Control": CONTROL, "Shift": SHIFT}[k], None, Atspi.KeySynthType.RELEASE)
+            assert listener.pump_until(lambda: listener.focused[-1] == ("page tab", expected)), listener.focused[before:]
+            passed = [f for f in listener.focused[before:] if f[0] not in ("page tab", "page tab list")]
+            assert passed == [], f"{'+'.join(keys)}+Tab passed {passed}"
+        print("Ctrl+Tab and Ctrl+Shift+Tab from a page:", bus.EXPECTED_TABS[1], bus.EXPECTED_TABS[0])
+
+        # Every object that took the focus on the way is named; the view that
+        # holds a page is passed over, and carries its page's name.
         unnamed = [f for f in listener.focused if not f[1] and f[0] not in ("page tab list",)]
         assert unnamed == [], unnamed
-        areas = sorted({f for f in listener.focused if f[0] == "filler"})
-        assert areas in ([], [("filler", bus.PAGES["/"])]), areas
-        print("the page area, when it takes the focus:", areas)
+        areas = [n.name for n in bus.walk(frame) if n.getRole() == pyatspi.ROLE_REDUNDANT_OBJECT]
+        assert bus.PAGES["/"] in areas and areas.count(bus.PAGES["/ombrivo.htm"]) == 4, areas
+        print("the page areas:", areas)
+
+        # A page asked for by keyboard: Ctrl+L, its address, Enter. Its load is
+        # told with its title, wherever the keyboard is.
+        listener.notices.clear()
+        Atspi.generate_keyboard_event(CONTROL, None, Atspi.KeySynthType.PRESS)
+        Atspi.generate_keyboard_event(L, None, Atspi.KeySynthType.PRESSRELEASE)
+        Atspi.generate_keyboard_event(CONTROL, None, Atspi.KeySynthType.RELEASE)
+        assert listener.pump_until(lambda: listener.focused[-1] == ("text", "Adres"))
+        Atspi.generate_keyboard_event(0, f"http://{host}/ikinci", Atspi.KeySynthType.STRING)
+        Atspi.generate_keyboard_event(RETURN, None, Atspi.KeySynthType.PRESSRELEASE)
+        told = "İkinci Sayfa yüklendi"
+        assert listener.pump_until(lambda: told in listener.notices), listener.notices
+        # No other tab's load was told meanwhile, nor this one twice.
+        listener.pump_until(lambda: False, timeout=1)
+        assert listener.notices == [told], listener.notices
+        print("told:", listener.notices)
 
 
 if __name__ == "__main__":

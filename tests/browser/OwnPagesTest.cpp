@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "browser/ContextMenu.h"
 #include "browser/Downloads.h"
 #include "browser/ErrorPages.h"
+#include "browser/PopupLimit.h"
 #include "framework/Controls.h"
 #include "framework/Form.h"
 
@@ -168,6 +170,11 @@ TEST_F(OwnPagesTest, EachFailureGivesOurTitledPageAtTheFailedAddress) {
        .title = browser::kErrorTitle,
        .says = "bağlantıyı reddetti"},
       {.kind = "connection dropped", .url = breaking.Url("/y"), .title = browser::kErrorTitle, .says = "kesildi"},
+      // The engine shows an empty page for these, with no failure of its own.
+      {.kind = "port the engine refuses",
+       .url = "http://127.0.0.1:6000/x11",
+       .title = browser::kErrorTitle,
+       .says = "bağlantı noktasına (port)"},
       {.kind = "hidden browsing server down",
        .url = "http://127.0.0.1:" + std::to_string(dead_proxy_port) + "/cgi-bin/nph-proxy.cgi/000000A/http/site.test/",
        .title = browser::kErrorTitle,
@@ -204,6 +211,30 @@ TEST_F(OwnPagesTest, AWindowAPageOpensGetsOurPagesToo) {
   ASSERT_TRUE(WaitForTitle(popup, browser::kErrorTitle)) << popup.LocationName().raw();
   EXPECT_EQ(popup.LocationURL(), refused);
   EXPECT_FALSE(Savable(popup));
+}
+
+// A site's page holds the window it opened; our page in that window is none of the site's.
+TEST_F(OwnPagesTest, ASitesScriptCannotReadOrChangeOurPage) {
+  server.Page("/", "<html><head><title>Açan</title></head><body><script>var w = window.open('/kopuk')</script></body></html>");
+  server.Raw([](SoupServerMessage* message, const std::string& path) {
+    return path == "/kopuk" && DropConnection(message);
+  });
+  browser::WebKitBrowser popup(engine.session);
+  engine.Show(popup);
+  control.OnNewWindow2 = [&](browser::WebBrowser*& target, bool&) { target = &popup; };
+  control.Navigate(server.Url("/"));
+  ASSERT_TRUE(WaitForTitle(popup, browser::kErrorTitle)) << popup.LocationName().raw();
+  ASSERT_TRUE(WaitUntilLoaded(popup, server.Url("/kopuk")));
+  EXPECT_EQ(Evaluate(control, "(function () { try { return String(w.document.body.innerText); } "
+                              "catch (e) { return 'engellendi'; } })()"),
+            "engellendi");
+  EXPECT_EQ(Evaluate(control, "(function () { try { w.document.title = 'Sahte'; return 'yazdı'; } "
+                              "catch (e) { return 'engellendi'; } })()"),
+            "engellendi");
+  EXPECT_EQ(popup.LocationName(), browser::kErrorTitle);
+  // The failed address is in the page as text, and stays the window's address.
+  EXPECT_NE(BodyText(popup).find(server.Url("/kopuk")), std::string::npos) << BodyText(popup);
+  EXPECT_EQ(popup.LocationURL(), server.Url("/kopuk"));
 }
 
 TEST_F(OwnPagesTest, RefreshLoadsAgainOnceTheServerIsUpAndBackReturns) {
@@ -356,7 +387,7 @@ TEST(ContextMenu, EngineItemsSpeakTurkishAndKeepTheirActions) {
   webkit_context_menu_append(methods, webkit_context_menu_item_new_from_stock_action(WEBKIT_CONTEXT_MENU_ACTION_UNICODE));
   webkit_context_menu_insert(menu, webkit_context_menu_item_new_with_submenu("Input Methods", methods), 0);
 
-  browser::TranslateContextMenu(menu);
+  browser::TranslateContextMenu(menu, /*page_loading=*/true);
 
   GList* translated = webkit_context_menu_get_items(menu);
   ASSERT_EQ(g_list_length(translated), items.size() + 2);  // the submenu first, our own item last
@@ -377,6 +408,49 @@ TEST(ContextMenu, EngineItemsSpeakTurkishAndKeepTheirActions) {
   EXPECT_EQ(label(WEBKIT_CONTEXT_MENU_ITEM(g_list_last(translated)->data)), "Bizim");
   G_GNUC_END_IGNORE_DEPRECATIONS
   g_object_unref(menu);
+}
+
+// The engine's items that come without a stock action, known by their English
+// labels; Stop, which only a page that loads offers; the program's own items.
+TEST(ContextMenu, EngineItemsWithoutATurkishLabelAndAStopThatCannotStopAreLeftOut) {
+  struct Row {
+    const char* label;
+    bool page_loading;
+    const char* shown;  // null: left out
+  };
+  const Row rows[] = {
+      {"Copy Link with Highlight", false, nullptr},
+      {"LRM _Left-to-right mark", false, "LRM _Left-to-right mark"},
+      {"Bizim", false, "Bizim"},
+      {"Durdur", true, "Durdur"},
+      {"Durdur", false, nullptr},
+  };
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.label) + (row.page_loading ? " while loading" : ""));
+    WebKitContextMenu* menu = webkit_context_menu_new();
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(WEBKIT_CONTEXT_MENU_ACTION_RELOAD));
+    webkit_context_menu_append(menu, webkit_context_menu_item_new_separator());
+    if (std::string(row.label) == "Durdur") {
+      webkit_context_menu_append(menu, webkit_context_menu_item_new_from_stock_action(WEBKIT_CONTEXT_MENU_ACTION_STOP));
+    } else {
+      GSimpleAction* action = g_simple_action_new("engine", nullptr);
+      webkit_context_menu_append(menu, webkit_context_menu_item_new_from_gaction(G_ACTION(action), row.label, nullptr));
+      g_object_unref(action);
+    }
+    browser::TranslateContextMenu(menu, row.page_loading);
+    std::vector<std::string> labels;
+    for (GList* i = webkit_context_menu_get_items(menu); i; i = i->next)
+      if (GtkAction* action = webkit_context_menu_item_get_action(WEBKIT_CONTEXT_MENU_ITEM(i->data)))
+        labels.push_back(gtk_action_get_label(action));
+    std::vector<std::string> expected{"Yenile"};
+    if (row.shown) expected.push_back(row.shown);
+    EXPECT_EQ(labels, expected);
+    // A left-out last item takes its separator with it.
+    EXPECT_EQ(g_list_length(webkit_context_menu_get_items(menu)), row.shown ? 3u : 1u);
+    g_object_unref(menu);
+  }
+  G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
 // The labels of a menu's items, in order, separators left out.
@@ -408,7 +482,7 @@ void RightClick(GtkWidget* view, int x, int y) {
 
 TEST_F(OwnPagesTest, ARightClickOnALinkInARealPageOffersTurkishCommands) {
   server.Page("/", "<html><body style=\"margin:0\"><a href=\"/b\" style=\"display:block;height:200px\">Bağlantı</a>"
-                   "</body></html>");
+                   "<p id=\"p\" style=\"margin:0;font-size:30px\">Seçilen metin</p></body></html>");
   control.Navigate(server.Url("/"));
   ASSERT_TRUE(WaitUntilLoaded(control, server.Url("/")));
   // Runs after the control's own handler, sees the menu as it would be shown and shows nothing.
@@ -424,13 +498,21 @@ TEST_F(OwnPagesTest, ARightClickOnALinkInARealPageOffersTurkishCommands) {
     const char* over;
     int y;
     std::vector<std::string> labels;
+    const char* before = "";
   };
   const Row rows[] = {
       {.over = "a link", .y = 40, .labels = {"Bağlantıyı Aç", "Yeni Pencerede Aç", "Bağlantıyı İndir", "Bağlantı Adresini Kopyala"}},
-      {.over = "the page", .y = 400, .labels = {"Geri", "İleri", "Durdur", "Yenile"}},
+      // The page has finished loading: there is nothing to stop.
+      {.over = "the page", .y = 400, .labels = {"Geri", "İleri", "Yenile"}},
+      // The engine's English item for a link to the selection is left out.
+      {.over = "selected text",
+       .y = 215,
+       .labels = {"Kopyala"},
+       .before = "getSelection().selectAllChildren(document.getElementById('p'));"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.over);
+    webkit_web_view_evaluate_javascript(control.View(), row.before, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
     labels.clear();
     ASSERT_TRUE(SpinUntil([&] {
       if (labels.empty()) RightClick(GTK_WIDGET(control.View()), 40, row.y);
@@ -441,6 +523,198 @@ TEST_F(OwnPagesTest, ARightClickOnALinkInARealPageOffersTurkishCommands) {
   g_signal_handler_disconnect(control.View(), seen);
 }
 
+// Spelling marks are only in the pixels: the red of the underline the engine
+// draws under a word it takes for misspelt.
+int RedPixels(WebKitWebView* view) {
+  cairo_surface_t* shot = nullptr;
+  webkit_web_view_get_snapshot(
+      view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+      +[](GObject* v, GAsyncResult* result, gpointer out) {
+        *static_cast<cairo_surface_t**>(out) = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(v), result, nullptr);
+      },
+      &shot);
+  if (!SpinUntil([&] { return shot != nullptr; })) return -1;
+  cairo_surface_flush(shot);
+  const unsigned char* data = cairo_image_surface_get_data(shot);
+  const int stride = cairo_image_surface_get_stride(shot);
+  int red = 0;
+  for (int y = 0; y < cairo_image_surface_get_height(shot); ++y)
+    for (int x = 0; x < cairo_image_surface_get_width(shot); ++x) {
+      const unsigned char* p = data + y * stride + x * 4;  // B, G, R, A
+      if (p[2] > 160 && p[1] < 110 && p[0] < 110) ++red;
+    }
+  cairo_surface_destroy(shot);
+  return red;
+}
+
+// A word typed into a text area, and the menu a right click on it brings.
+TEST_F(OwnPagesTest, AMisspeltTurkishWordInAFieldIsMarkedAndTheMenuOffersTurkishWords) {
+  server.Page("/", "<html><head><meta charset=\"utf-8\"></head><body style=\"margin:0\">"
+                   "<textarea id=\"t\" style=\"width:600px;height:100px;font-size:30px;margin:0;padding:0;border:0\">"
+                   "</textarea></body></html>");
+  control.Navigate(server.Url("/"));
+  ASSERT_TRUE(WaitUntilLoaded(control, server.Url("/")));
+  std::vector<std::string> labels;
+  const gulong seen = g_signal_connect(
+      control.View(), "context-menu",
+      G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer out) {
+        *static_cast<std::vector<std::string>*>(out) = Labels(menu);
+        return TRUE;
+      }),
+      &labels);
+  struct Row {
+    const char* typed;
+    bool marked;
+  };
+  const Row rows[] = {{"merhba", true}, {"merhaba", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed);
+    // The engine checks a word once the caret has left it: a space after it.
+    const std::string type = std::string("var t = document.getElementById('t'); t.value = ''; t.focus();"
+                                         "document.execCommand('insertText', false, '") + row.typed + " ');";
+    webkit_web_view_evaluate_javascript(control.View(), type.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (row.marked) {
+      EXPECT_TRUE(SpinUntil([&] { return RedPixels(control.View()) > 20; }, 10s)) << RedPixels(control.View());
+    }
+    labels.clear();
+    ASSERT_TRUE(SpinUntil([&] {
+      if (labels.empty()) RightClick(GTK_WIDGET(control.View()), 30, 20);
+      return !labels.empty();
+    }));
+    if (row.marked) {
+      ASSERT_GE(labels.size(), 3u);
+      EXPECT_EQ(labels[0], "merhaba") << "the dictionary's first guess";
+      EXPECT_NE(std::find(labels.begin(), labels.end(), "Yazımı Yok Say"), labels.end());
+      EXPECT_NE(std::find(labels.begin(), labels.end(), "Yazımı Öğren"), labels.end());
+    } else {
+      EXPECT_EQ(std::find(labels.begin(), labels.end(), "Yazımı Yok Say"), labels.end());
+      EXPECT_EQ(RedPixels(control.View()), 0);
+    }
+  }
+  g_signal_handler_disconnect(control.View(), seen);
+}
+
+// The labels of the menu items of a shown menu, and of its submenus after
+// them, as GTK shows them.
+void ShownLabels(GtkMenuShell* menu, std::vector<std::string>& labels) {
+  GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+  for (GList* i = children; i; i = i->next) {
+    if (!GTK_IS_MENU_ITEM(i->data) || GTK_IS_SEPARATOR_MENU_ITEM(i->data)) continue;
+    if (const char* label = gtk_menu_item_get_label(GTK_MENU_ITEM(i->data))) labels.push_back(label);
+    if (GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(i->data)))
+      ShownLabels(GTK_MENU_SHELL(submenu), labels);
+  }
+  g_list_free(children);
+}
+
+GtkMenuItem* FindShownItem(GtkMenuShell* menu, const std::string& label) {
+  GtkMenuItem* found = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+  for (GList* i = children; i && !found; i = i->next) {
+    if (!GTK_IS_MENU_ITEM(i->data)) continue;
+    const char* text = gtk_menu_item_get_label(GTK_MENU_ITEM(i->data));
+    if (text && label == text) found = GTK_MENU_ITEM(i->data);
+    else if (GtkWidget* submenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(i->data)))
+      found = FindShownItem(GTK_MENU_SHELL(submenu), label);
+  }
+  g_list_free(children);
+  return found;
+}
+
+// The text area's text, once the page has answered.
+std::string FieldText(WebKitWebView* view) {
+  std::string text = "(no answer)";
+  bool done = false;
+  webkit_web_view_evaluate_javascript(
+      view, "document.querySelector('textarea').value", -1, nullptr, nullptr, nullptr,
+      +[](GObject* v, GAsyncResult* result, gpointer out) {
+        auto* seen = static_cast<std::pair<std::string*, bool*>*>(out);
+        if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(v), result, nullptr)) {
+          char* s = jsc_value_to_string(value);
+          *seen->first = s;
+          g_free(s);
+          g_object_unref(value);
+        }
+        *seen->second = true;
+        delete seen;
+      },
+      new std::pair<std::string*, bool*>(&text, &done));
+  SpinUntil([&] { return done; });
+  return text;
+}
+
+GtkMenu* ShownMenu() {
+  GtkMenu* shown = nullptr;
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* i = toplevels; i; i = i->next) {
+    GtkWidget* child = GTK_IS_BIN(i->data) ? gtk_bin_get_child(GTK_BIN(i->data)) : nullptr;
+    if (child && GTK_IS_MENU(child) && gtk_widget_get_visible(GTK_WIDGET(i->data))) shown = GTK_MENU(child);
+  }
+  g_list_free(toplevels);
+  return shown;
+}
+
+// The menu of a text field as it is shown, submenus too: the program's
+// labels are Turkish, and GTK's Unicode marks, left as they are, still insert
+// their mark.
+TEST_F(OwnPagesTest, TheMenuOfAFieldAsShownIsTurkishAndItsMarksStillWork) {
+  server.Page("/", "<html><body style=\"margin:0\"><textarea style=\"width:400px;height:100px\"></textarea></body></html>");
+  control.Navigate(server.Url("/"));
+  ASSERT_TRUE(WaitUntilLoaded(control, server.Url("/")));
+  ASSERT_TRUE(SpinUntil([&] {
+    if (!ShownMenu()) RightClick(GTK_WIDGET(control.View()), 30, 20);
+    return ShownMenu() != nullptr;
+  }));
+  GtkMenu* menu = ShownMenu();
+  std::vector<std::string> labels;
+  ShownLabels(GTK_MENU_SHELL(menu), labels);
+  for (const char* turkish : {"Yapıştır", "Tümünü Seç", "Unicode Denetim Karakteri Ekle"})
+    EXPECT_NE(std::find(labels.begin(), labels.end(), turkish), labels.end()) << turkish;
+  for (const std::string& label : labels)
+    for (const char* english : {"Paste", "Select", "Insert", "Input", "Highlight"})
+      EXPECT_EQ(label.find(english), std::string::npos) << label;
+  GtkMenuItem* mark = nullptr;
+  for (const char* label : {"LRM _Left-to-right mark", "LRM _Soldan sağa imi"})
+    if (!mark) mark = FindShownItem(GTK_MENU_SHELL(menu), label);
+  ASSERT_NE(mark, nullptr);
+  gtk_menu_item_activate(mark);
+  gtk_menu_popdown(menu);
+  EXPECT_TRUE(SpinUntil([&] { return FieldText(control.View()) == "\u200e"; })) << FieldText(control.View());
+}
+
+// The menu's new window is the user's asking, however many windows the page opened itself.
+TEST_F(OwnPagesTest, TheMenusNewWindowOpensWithThePagesShareSpent) {
+  server.Page("/", "<html><body style=\"margin:0\"><a href=\"/b\" style=\"display:block;height:200px\">Bağlantı</a>"
+                   "<script>for (var i = 0; i < 30; i++) window.open('/p' + i);</script></body></html>");
+  server.Page("/b", Page("Yeni Pencere"));
+  std::vector<std::unique_ptr<browser::WebKitBrowser>> windows;
+  control.OnNewWindow2 = [&](browser::WebBrowser*& target, bool&) {
+    windows.push_back(std::make_unique<browser::WebKitBrowser>(engine.session));
+    engine.Show(*windows.back());
+    target = windows.back().get();
+  };
+  control.Navigate(server.Url("/"));
+  ASSERT_TRUE(WaitUntilLoaded(control, server.Url("/")));
+  ASSERT_TRUE(SpinUntil([&] { return windows.size() == browser::kPopupsWithoutGesturePerPageLoad; }));
+  // The user chooses the item in the menu as it is shown.
+  ASSERT_TRUE(SpinUntil([&] {
+    if (!ShownMenu()) RightClick(GTK_WIDGET(control.View()), 40, 40);
+    return ShownMenu() != nullptr;
+  }));
+  GtkMenu* menu = ShownMenu();
+  GtkWidget* item = nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+  for (GList* i = children; i; i = i->next)
+    if (GTK_IS_MENU_ITEM(i->data) && g_strcmp0(gtk_menu_item_get_label(GTK_MENU_ITEM(i->data)), "Yeni Pencerede Aç") == 0)
+      item = GTK_WIDGET(i->data);
+  g_list_free(children);
+  ASSERT_NE(item, nullptr);
+  gtk_menu_item_activate(GTK_MENU_ITEM(item));
+  gtk_menu_popdown(menu);
+  ASSERT_TRUE(SpinUntil([&] { return windows.size() == browser::kPopupsWithoutGesturePerPageLoad + 1; }));
+  EXPECT_TRUE(WaitForTitle(*windows.back(), "Yeni Pencere"));
+}
+
 TEST(DownloadNames, ANameFromTheServerIsOnePlainComponent) {
   const std::pair<const char*, const char*> rows[] = {
       {"rapor.zip", "rapor.zip"},     {"../rapor.zip", "_rapor.zip"}, {"a/b\\c.tar.gz", "a_b_c.tar.gz"},
@@ -448,6 +722,39 @@ TEST(DownloadNames, ANameFromTheServerIsOnePlainComponent) {
       {"şirket raporu.pdf", "şirket raporu.pdf"},
   };
   for (const auto& [suggested, kept] : rows) EXPECT_EQ(browser::Downloads::PlainName(suggested), kept) << suggested;
+}
+
+std::string Repeat(const std::string& part, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += part;
+  return text;
+}
+
+TEST(DownloadNames, ALongNameFitsItsRoomWithItsExtensionAndWholeCharacters) {
+  const struct {
+    std::string name;
+    std::size_t limit;
+    std::string fitted;
+  } rows[] = {
+      {"rapor.zip", 20, "rapor.zip"},
+      {"rapor.zip", 9, "rapor.zip"},
+      {Repeat("a", 300) + ".zip", 248, Repeat("a", 244) + ".zip"},
+      {Repeat("ğ", 140) + ".pdf", 248, Repeat("ğ", 122) + ".pdf"},
+      // Two bytes a character and an odd room: the last one does not fit whole.
+      {Repeat("ğ", 140), 9, Repeat("ğ", 4)},
+      {"€€€€.txt", 10, "€€.txt"},
+      {"€€€€.txt", 9, "€.txt"},
+      {Repeat("a", 20) + ".tar.gz", 10, "aaaaaaa.gz"},
+      // An extension longer than half the room is cut with the rest.
+      {"a." + Repeat("b", 30), 10, "a." + Repeat("b", 8)},
+      {Repeat("x", 30), 5, "xxxxx"},
+  };
+  for (const auto& row : rows) {
+    const std::string fitted = browser::Downloads::FitName(row.name, row.limit);
+    EXPECT_EQ(fitted, row.fitted) << row.name << " in " << row.limit;
+    EXPECT_LE(fitted.size(), row.limit) << row.name;
+    EXPECT_TRUE(g_utf8_validate(fitted.c_str(), -1, nullptr)) << row.name;
+  }
 }
 
 class DownloadTest : public OwnPagesTest {
@@ -538,6 +845,34 @@ TEST_F(DownloadTest, ANameWithAPathStaysInTheFolder) {
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_TRUE(g_str_has_suffix(kept[0].c_str(), "kacak.zip")) << kept[0];
   EXPECT_EQ(Files(root.Path()), std::vector<std::string>{"indirilenler"});
+}
+
+// More bytes than a name of the file system may have: kept, shortened, after the question names it.
+TEST_F(DownloadTest, ALongNameIsShortenedBeforeTheQuestionAndTheFileKept) {
+  for (const std::string& long_name : {Repeat("u", 300) + ".zip", Repeat("ğ", 140) + ".zip"}) {
+    std::filesystem::remove_all(folder);
+    g_mkdir(folder.c_str(), 0755);
+    recorders.dialogs.clear();
+    disposition_name = long_name;
+    recorders.answers.push_back(fw::MsgResult::Yes);
+    control.Navigate(server.Url("/uzun.zip"));
+    ASSERT_TRUE(SpinUntil([&] { return recorders.dialogs.size() == 2; }, 15s));
+    EXPECT_NE(recorders.dialogs[1].text.raw().find("indirildi"), std::string::npos) << recorders.dialogs[1].text;
+    const auto kept = Files(folder);
+    ASSERT_EQ(kept.size(), 1u) << long_name;
+    EXPECT_TRUE(g_str_has_suffix(kept[0].c_str(), ".zip")) << kept[0];
+    EXPECT_LT(kept[0].size(), long_name.size());
+    EXPECT_TRUE(g_str_has_prefix(long_name.c_str(), kept[0].substr(0, kept[0].size() - 4).c_str())) << kept[0];
+    EXPECT_TRUE(g_utf8_validate(kept[0].c_str(), -1, nullptr));
+    // The question named the file as it is kept.
+    EXPECT_NE(recorders.dialogs[0].text.raw().find("“" + kept[0] + "”"), std::string::npos);
+    EXPECT_EQ(Read(kept[0]), "ZIP:/uzun.zip");
+    // Room is left for a second copy beside it.
+    recorders.answers.push_back(fw::MsgResult::Yes);
+    control.Navigate(server.Url("/uzun.zip"));
+    ASSERT_TRUE(SpinUntil([&] { return recorders.dialogs.size() == 4; }, 15s));
+    EXPECT_EQ(Files(folder).size(), 2u) << recorders.dialogs[3].text;
+  }
 }
 
 TEST_F(DownloadTest, ABrokenTransferLeavesNoPartialFile) {

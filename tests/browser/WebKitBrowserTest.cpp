@@ -304,6 +304,21 @@ TEST_F(WebKitBrowserTest, PrefetchingAHostLeavesTheFollowingLoadAlone) {
   EXPECT_TRUE(testing_support::WaitForTitle(control, "Isındı"));
 }
 
+// A closed popup is muted; the word may come before its view is made.
+TEST_F(WebKitBrowserTest, MutedFromBeforeTheViewIsMadeAndOverLoads) {
+  server.Page("/a", Page("A"));
+  server.Page("/b", Page("B"));
+  control.SetMuted(true);
+  control.Navigate(server.Url("/a"));
+  ASSERT_TRUE(testing_support::WaitForTitle(control, "A"));
+  EXPECT_TRUE(webkit_web_view_get_is_muted(control.View()));
+  control.Navigate(server.Url("/b"));
+  ASSERT_TRUE(testing_support::WaitForTitle(control, "B"));
+  EXPECT_TRUE(webkit_web_view_get_is_muted(control.View()));
+  control.SetMuted(false);
+  EXPECT_FALSE(webkit_web_view_get_is_muted(control.View()));
+}
+
 }  // namespace
 
 namespace {

@@ -1,4 +1,5 @@
 // The application object, the default error report and the message boxes.
+#include <gtkmm/stylecontext.h>
 #include <atkmm/object.h>
 #include <glibmm/fileutils.h>
 #include <glibmm/main.h>
@@ -243,6 +244,8 @@ struct SeenDialog {
   Glib::ustring title, text, accessible_name;
   Gtk::MessageType type = Gtk::MESSAGE_OTHER;
   bool has_ok = false, has_yes = false, has_no = false, modal = false;
+  int width = 0;          // as the box comes up
+  int caption_width = 0;  // of its caption, bold, in the box's font
 };
 
 // Answers the first message dialog that comes up, from the main loop the box runs.
@@ -260,6 +263,13 @@ sigc::connection AnswerDialog(int response, SeenDialog& seen, bool& answered) {
           seen.has_yes = dialog->get_widget_for_response(Gtk::RESPONSE_YES) != nullptr;
           seen.has_no = dialog->get_widget_for_response(Gtk::RESPONSE_NO) != nullptr;
           seen.modal = dialog->get_modal();
+          seen.width = dialog->get_allocated_width();
+          auto layout = dialog->create_pango_layout(dialog->get_title());
+          Pango::FontDescription font = dialog->get_style_context()->get_font();
+          font.set_weight(Pango::WEIGHT_BOLD);
+          layout->set_font_description(font);
+          int height = 0;
+          layout->get_pixel_size(seen.caption_width, height);
           answered = true;
           dialog->response(response);
           return false;
@@ -270,6 +280,29 @@ sigc::connection AnswerDialog(int response, SeenDialog& seen, bool& answered) {
 }
 
 }  // namespace
+
+// A title bar shows the caption beside the window manager's buttons: a box as
+// narrow as its short text would cut a page title with " / Ombrivo" after it.
+TEST_F(FrameworkTest, ARealMessageBoxIsWideEnoughForItsWholeCaption) {
+  app.SetDialogs(std::make_unique<fw::GtkDialogs>());
+  struct Case {
+    const char* text;
+    const char* caption;
+  } cases[] = {
+      {"Lütfen Server Seçiniz!", "Sunucu Seçimi Gereken Çok Uzun Bir Sayfa Başlığı / Ombrivo"},
+      {"Tamam.", "Başarılı Kaydetme!"},
+  };
+  for (const auto& c : cases) {
+    SeenDialog seen;
+    bool answered = false;
+    auto answer = AnswerDialog(Gtk::RESPONSE_OK, seen, answered);
+    app.GetDialogs().Show(c.text, c.caption, fw::MsgButtons::Ok, fw::MsgIcon::None);
+    answer.disconnect();
+    ASSERT_TRUE(answered) << c.caption;
+    EXPECT_GE(seen.width, seen.caption_width + 3 * 32) << c.caption << ": room for the caption and three buttons";
+    EXPECT_GE(seen.width, 300) << c.caption;
+  }
+}
 
 TEST_F(FrameworkTest, RealMessageBoxesComeUpAndReturnTheAnswer) {
   app.SetDialogs(std::make_unique<fw::GtkDialogs>());

@@ -374,10 +374,14 @@ TEST_F(FrameworkTest, StatusBarPanels) {
   fwtest::ShowAndWait(form);
 
   ASSERT_EQ(bar.PanelCount(), 2);
-  auto children = bar.get_children();
+  // The panels; the bar's notice for assistive technology takes no room.
+  std::vector<Gtk::Frame*> children;
+  for (Gtk::Widget* child : bar.get_children())
+    if (auto* frame = dynamic_cast<Gtk::Frame*>(child)) children.push_back(frame);
+    else EXPECT_EQ(child, &bar.Notice());
   ASSERT_EQ(children.size(), 2u);
-  auto* first = dynamic_cast<Gtk::Frame*>(children[0]);
-  auto* second = dynamic_cast<Gtk::Frame*>(children[1]);
+  auto* first = children[0];
+  auto* second = children[1];
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->get_shadow_type(), Gtk::SHADOW_OUT);
   EXPECT_EQ(second->get_shadow_type(), Gtk::SHADOW_IN);

@@ -67,6 +67,14 @@ struct CaseCase {
     {"www.örnek.com/ŞEHİR/Güneş", "www.örnek.com/ŞEHİR/Güneş"},
     {"Site.Test/git?to=HTTP://Öte.Test/X", "site.test/git?to=HTTP://Öte.Test/X"},
     {"DATA:text/plain;base64,SGVsbG8=", "data:text/plain;base64,SGVsbG8="},
+    {"data:,Hello World ABC", "data:,Hello World ABC"},
+    {"DATA:,Hello World ABC", "data:,Hello World ABC"},
+    {"data:text/html;base64,PGI+QUJDPC9iPg==", "data:text/html;base64,PGI+QUJDPC9iPg=="},
+    {"JavaScript:Alert('ABC')", "javascript:Alert('ABC')"},
+    {"mailto:Ali@Örnek.COM", "mailto:Ali@Örnek.COM"},
+    {"about:Blank", "about:Blank"},
+    {"Localhost:8080/Yol", "localhost:8080/Yol"},
+    {"Site.Test:8080?Q=A", "site.test:8080?Q=A"},
 };
 
 }  // namespace

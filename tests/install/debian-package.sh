@@ -38,6 +38,8 @@ echo "Depends: $depends"
 for lib in libwebkit2gtk-4.1-0 libgtkmm-3.0-1v5; do
   grep -Eq "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib"
 done
+# The Turkish dictionary the pages' fields are spell-checked with.
+grep -Eq "(^|, )hunspell-tr( |,|$)" <<<"$(field Recommends)" || fail "Recommends lacks hunspell-tr: '$(field Recommends)'"
 
 dpkg-deb -x "$deb" "$scratch/root"
 check_tree "$scratch/root/usr"

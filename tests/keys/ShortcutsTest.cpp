@@ -7,6 +7,7 @@
 
 #include "AppFixture.h"
 #include "FrameworkTest.h"
+#include "WindowManager.h"
 
 namespace {
 
@@ -74,9 +75,10 @@ TEST_F(ShortcutsTest, EachKeyOfTheMainWindowRunsItsCommand) {
       {"Alt+Left", GDK_KEY_Left, alt, "tab 1, 1:GoBack"},
       {"Alt+Right", GDK_KEY_Right, alt, "tab 1, 1:GoForward"},
       {"Escape", GDK_KEY_Escape, 0, "tab 1, 1:Stop"},
-      {"Ctrl+L", GDK_KEY_l, ctrl, "tab 1, address selected"},
-      {"F6", GDK_KEY_F6, 0, "tab 1, address selected"},
-      {"Alt+D", GDK_KEY_d, alt, "tab 1, address selected"},
+      // The keyboard's click into the address box: the tab pauses, so what is typed stays.
+      {"Ctrl+L", GDK_KEY_l, ctrl, "tab 1, address selected, paused"},
+      {"F6", GDK_KEY_F6, 0, "tab 1, address selected, paused"},
+      {"Alt+D", GDK_KEY_d, alt, "tab 1, address selected, paused"},
       {"Ctrl+Tab", GDK_KEY_Tab, ctrl, "tab 2"},
       {"Ctrl+Shift+Tab", GDK_KEY_ISO_Left_Tab, ctrl | shift, "tab 5"},
       {"Ctrl+Page Down", GDK_KEY_Page_Down, ctrl, "tab 2"},
@@ -91,6 +93,7 @@ TEST_F(ShortcutsTest, EachKeyOfTheMainWindowRunsItsCommand) {
       {"Ctrl+0", GDK_KEY_0, ctrl, "tab 1, 1:Zoom 100%"},
       {"Ctrl+F", GDK_KEY_f, ctrl, "tab 1, 1:Find , find bar"},
       {"Ctrl+S", GDK_KEY_s, ctrl, "tab 1, save window"},
+      {"Ctrl+P", GDK_KEY_p, ctrl, "tab 1, 1:Print"},
       {"F5 with Shift is no shortcut", GDK_KEY_F5, shift, "tab 1"},
       {"R alone is no shortcut", GDK_KEY_r, 0, "tab 1"},
   };
@@ -212,8 +215,10 @@ TEST_F(ShortcutsTest, PopupKeysRunItsOwnBarAndEscapeOrCtrlWHideIt) {
       {"Ctrl+plus", GDK_KEY_plus, GDK_CONTROL_MASK, "Zoom 110%"},
       {"Ctrl+minus", GDK_KEY_minus, GDK_CONTROL_MASK, "Zoom 90%"},
       {"Ctrl+F", GDK_KEY_f, GDK_CONTROL_MASK, "Find , find bar"},
-      {"Ctrl+L", GDK_KEY_l, GDK_CONTROL_MASK, "address selected, timer on"},
-      {"Alt+D", GDK_KEY_d, GDK_MOD1_MASK, "address selected, timer on"},
+      {"Ctrl+P", GDK_KEY_p, GDK_CONTROL_MASK, "Print"},
+      {"Ctrl+L", GDK_KEY_l, GDK_CONTROL_MASK, "address selected, timer off"},
+      {"F6", GDK_KEY_F6, 0, "address selected, timer off"},
+      {"Alt+D", GDK_KEY_d, GDK_MOD1_MASK, "address selected, timer off"},
       {"Escape", GDK_KEY_Escape, 0, "hidden"},
       {"Ctrl+W", GDK_KEY_w, GDK_CONTROL_MASK, "hidden"},
   };
@@ -236,6 +241,82 @@ TEST_F(ShortcutsTest, PopupKeysRunItsOwnBarAndEscapeOrCtrlWHideIt) {
     EXPECT_EQ(out, c.outcome) << c.keys;
     popup.hide();
   }
+}
+
+// Ctrl+U in the main window and in a popup: a further popup of that window
+// shows the active page's source, captioned as any popup is, by the page title.
+TEST_F(ShortcutsTest, CtrlUShowsThePagesSourceInAPopupOfTheWindowsOwn) {
+  app::TForm1& f = Form1();
+  Reset(f.PageControl1);
+  Tab(1).url = "http://site.test/a";
+  Tab(1).title = "Bir Sayfa";
+  Tab(1).markup = "<p>Merhaba</p>";
+  Tab(1).log.clear();
+  const std::size_t popups = f.Owned().size();
+  fwtest::Key(f, GDK_KEY_u, GDK_CONTROL_MASK);
+  ASSERT_EQ(f.Owned().size(), popups + 1);
+  auto& source = dynamic_cast<app::TForm3&>(*f.Owned().back());
+  auto& shown = dynamic_cast<browser::FakeBrowser&>(*source.WebBrowser1);
+  EXPECT_EQ(shown.log, (std::vector<std::string>{"ShowSourceOf http://site.test/a"}));
+  EXPECT_EQ(shown.markup, "<p>Merhaba</p>");
+  EXPECT_TRUE(source.get_visible());
+  EXPECT_TRUE(Tab(1).log.empty()) << "the page is not fetched again";
+  ASSERT_TRUE(testing_support::SpinUntil([&] { return source.Caption() == "Kaynak: Bir Sayfa"; }, 5s))
+      << source.Caption();
+
+  // From the source window itself: the source of the source.
+  fwtest::FocusIn(source);
+  source.unset_focus();
+  fwtest::Key(source, GDK_KEY_u, GDK_CONTROL_MASK);
+  ASSERT_EQ(source.Owned().size(), 1u);
+  auto& again = dynamic_cast<browser::FakeBrowser&>(*dynamic_cast<app::TForm3&>(*source.Owned().back()).WebBrowser1);
+  EXPECT_EQ(again.log, (std::vector<std::string>{"ShowSourceOf view-source:http://site.test/a"}));
+  source.hide();
+  source.Owned().back()->hide();
+
+  // A tab with nothing on show has no source.
+  Reset(f.PageControl1);
+  f.PageControl1.SetActivePageIndex(1);
+  ASSERT_TRUE(testing_support::SpinUntil([&] { return f.Edit2.Text() == "2"; }));
+  Tab(2).url.clear();
+  fwtest::Key(f, GDK_KEY_u, GDK_CONTROL_MASK);
+  EXPECT_EQ(f.Owned().size(), popups + 1);
+}
+
+// F11 in the main window and in a popup, answered as a window manager would:
+// it toggles full screen, and Escape leaves it instead of stopping or closing.
+TEST_F(ShortcutsTest, F11TogglesFullScreenAndEscapeLeavesIt) {
+  testing_support::FullScreenAnswerer window_manager;
+  app::TForm1& f = Form1();
+  app::TForm3::NewWindowFor(f, context);
+  auto& popup = dynamic_cast<app::TForm3&>(*f.Owned().back());
+  fwtest::ShowAndWait(popup);
+  auto& popup_page = dynamic_cast<browser::FakeBrowser&>(*popup.WebBrowser1);
+  struct Window {
+    const char* name;
+    Gtk::Window& window;
+    browser::FakeBrowser& page;
+  };
+  for (const Window& w : {Window{"main window", f, Tab(1)}, Window{"popup", popup, popup_page}}) {
+    SCOPED_TRACE(w.name);
+    if (&w.window == &f) Reset(f.PageControl1);
+    w.page.log.clear();
+    struct Step {
+      guint key;
+      bool full;
+    };
+    for (const Step& step : {Step{GDK_KEY_F11, true}, Step{GDK_KEY_F11, false}, Step{GDK_KEY_F11, true},
+                             Step{GDK_KEY_Escape, false}}) {
+      fwtest::FocusIn(w.window);
+      fwtest::Key(w.window, step.key);
+      EXPECT_TRUE(testing_support::SpinUntil(
+          [&] { return testing_support::IsFullScreen(GTK_WIDGET(w.window.gobj())) == step.full; }, 5s))
+          << gdk_keyval_name(step.key) << " should leave the window " << (step.full ? "in" : "out of") << " full screen";
+    }
+    EXPECT_TRUE(w.page.log.empty()) << "Escape left full screen and did nothing else: " << w.page.log.front();
+    EXPECT_TRUE(w.window.get_visible());
+  }
+  EXPECT_EQ(window_manager.answered, 8);
 }
 
 TEST_F(ShortcutsTest, EscapeClosesTheSearchWindowAndTheSaveWindowTakesTheKeyboard) {

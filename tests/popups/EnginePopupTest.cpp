@@ -154,16 +154,20 @@ TEST_F(EnginePopupTest, AHundredWindowsInALoopGetTwentyPopupsAClickStillGetsOneA
     return s;
   };
   const MainState before = state();
-  const std::vector<app::TForm3*> closing = Popups(Form1());
-  for (app::TForm3* popup : closing) fwtest::SendDelete(*popup);
+  // Twenty-one closed: the one closed first goes, as the closed are bounded.
+  for (app::TForm3* popup : Popups(Form1())) fwtest::SendDelete(*popup);
+  ASSERT_EQ(Popups(Form1()).size(), app::ClosedPopups::kKept);
   // The closes handled, and the main window's timers through a few periods after them.
   ASSERT_TRUE(testing_support::SpinUntil([&] {
-    for (app::TForm3* popup : closing)
+    for (app::TForm3* popup : Popups(Form1()))
       if (popup->get_visible()) return false;
     return true;
   }));
   ASSERT_TRUE(testing_support::SpinForTicks(std::chrono::milliseconds(Form1().Timer2.Interval())));
-  for (app::TForm3* popup : Popups(Form1())) EXPECT_FALSE(popup->get_visible());
+  for (app::TForm3* popup : Popups(Form1())) {
+    EXPECT_FALSE(popup->get_visible());
+    EXPECT_TRUE(webkit_web_view_get_is_muted(View(*popup->WebBrowser1)));
+  }
   EXPECT_TRUE(state() == before);
   EXPECT_EQ(before.address, site.Url("/yuz.htm"));
   EXPECT_EQ(before.history, 2);
@@ -173,8 +177,65 @@ TEST_F(EnginePopupTest, AHundredWindowsInALoopGetTwentyPopupsAClickStillGetsOneA
   site.Page("/sonra.htm", Page("Sonra"));
   OpenInTab1("/sonra.htm");
   EXPECT_TRUE(SpinUntil([&] { return Form1().Caption() == "Sonra / Ombrivo"; }, 30s));
-  EXPECT_EQ(Popups(Form1()).size(), 21u);
+  EXPECT_EQ(Popups(Form1()).size(), app::ClosedPopups::kKept);
   EXPECT_TRUE(recorders.dialogs.empty());
+}
+
+TEST_F(EnginePopupTest, AClickPaysForOneWindowAndTheOthersOfItDrawOnThePagesShare) {
+  site.Fallback([](const std::string& path, const std::string&) {
+    return testing_support::TestServer::Response{200, "text/html; charset=utf-8", Page("Pencere " + path)};
+  });
+  // Fifteen windows of the page's own leave five of its share; then the
+  // whole page is one target for a click that asks for sixty.
+  site.Page("/altmis.htm", Page("Altmış", R"js(
+    var kendi = 0;
+    for (var i = 0; i < 15; i++) if (window.open('/y' + i + '.htm')) kendi++;
+    document.title = 'Kendi: ' + kendi;
+    function tik() {
+      var opened = 0;
+      for (var i = 0; i < 60; i++) if (window.open('/t' + i + '.htm')) opened++;
+      document.title = 'Tık: ' + opened;
+    })js") + "<div id=\"hedef\" style=\"position:fixed;left:0;top:0;right:0;bottom:0\" onclick=\"tik()\"></div>");
+  StartProgram();
+  OpenInTab1("/altmis.htm");
+  ASSERT_TRUE(SpinUntil([&] { return Form1().WebBrowser1->LocationName() == "Kendi: 15"; }, 60s))
+      << Form1().WebBrowser1->LocationName().raw();
+  ASSERT_TRUE(SpinUntil([&] { return Popups(Form1()).size() == 15; }, 60s)) << Popups(Form1()).size();
+
+  // The click's first window, and the five the share had left.
+  fwtest::Click(*Glib::wrap(GTK_WIDGET(View(*Form1().WebBrowser1))));
+  ASSERT_TRUE(SpinUntil([&] { return Form1().WebBrowser1->LocationName() == "Tık: 6"; }, 60s))
+      << Form1().WebBrowser1->LocationName().raw();
+  EXPECT_EQ(Popups(Form1()).size(), 21u);
+
+  // With the share spent, a link to a new window still opens its one.
+  RunScript(*Form1().WebBrowser1,
+            "document.getElementById('hedef').outerHTML = '<a href=\"/bag.htm\" target=\"_blank\" "
+            "style=\"position:fixed;left:0;top:0;right:0;bottom:0\">bağ</a>'; document.title = 'Bağ';");
+  ASSERT_TRUE(SpinUntil([&] { return Form1().WebBrowser1->LocationName() == "Bağ"; }, 30s));
+  fwtest::Click(*Glib::wrap(GTK_WIDGET(View(*Form1().WebBrowser1))));
+  ASSERT_TRUE(SpinUntil([&] { return Popups(Form1()).size() == 22; }, 30s)) << Popups(Form1()).size();
+  EXPECT_TRUE(SpinUntil([&] { return Loaded(*Popups(Form1())[21]->WebBrowser1, site.Url("/bag.htm")); }, 30s));
+  EXPECT_TRUE(recorders.dialogs.empty());
+}
+
+// The middle button over a link in a tab: the link comes up in a popup window
+// of the main window's, and the tab keeps its page.
+TEST_F(EnginePopupTest, AMiddleClickOnALinkOpensItInAPopupAndTheTabKeepsItsPage) {
+  site.Page("/liste.htm", Page("Liste") + "<a href=\"/hedef.htm\" style=\"display:block;height:3000px\">Hedef</a>");
+  site.Page("/hedef.htm", Page("Hedef"));
+  StartProgram();
+  OpenInTab1("/liste.htm");
+  ASSERT_TRUE(SpinUntil([&] { return Loaded(*Form1().WebBrowser1, site.Url("/liste.htm")); }, 30s));
+  ASSERT_TRUE(popup_tests::WaitUntilLaidOut(Form1()));
+  fwtest::Click(*Glib::wrap(GTK_WIDGET(View(*Form1().WebBrowser1))), 2);
+  ASSERT_TRUE(SpinUntil([&] { return Popups(Form1()).size() == 1; }, 30s));
+  app::TForm3& popup = *Popups(Form1())[0];
+  EXPECT_TRUE(SpinUntil([&] { return Loaded(*popup.WebBrowser1, site.Url("/hedef.htm")); }, 30s));
+  EXPECT_TRUE(popup.get_visible());
+  EXPECT_TRUE(SpinUntil([&] { return popup.Caption() == "Hedef"; }, 10s)) << popup.Caption().raw();
+  EXPECT_EQ(Form1().WebBrowser1->LocationURL(), site.Url("/liste.htm"));
+  EXPECT_EQ(site.Hits("/hedef.htm"), 1);
 }
 
 // Every popup window under `owner`, at any depth.

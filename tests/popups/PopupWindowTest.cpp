@@ -1,6 +1,9 @@
 // Popup windows over the test double: the new-window routing of every window,
 // the layout, the timer and the bar's commands.
+#include <gdk/gdkkeysyms.h>
 #include <gtkmm/window.h>
+
+#include <algorithm>
 
 #include "AppFixture.h"
 #include "FrameworkTest.h"
@@ -342,6 +345,58 @@ TEST_F(PopupTest, ClosedPopupIsHiddenAndLivesOn) {
   EXPECT_FALSE(first.get_visible());
   // Closing a popup ends nothing else.
   EXPECT_FALSE(fw::Application::Current().Terminated());
+}
+
+TEST_F(PopupTest, AClosedPopupIsMutedUntilItIsShownAgain) {
+  app::TForm3& popup = Request(Tab(1));
+  EXPECT_FALSE(Page(popup).muted);
+  fwtest::SendDelete(popup);
+  EXPECT_TRUE(Page(popup).muted);
+  EXPECT_EQ(context.closed_popups.Count(), 1u);
+  popup.show();
+  EXPECT_FALSE(Page(popup).muted);
+  EXPECT_EQ(context.closed_popups.Count(), 0u);
+  // Closed by its keys, it is muted as by its close box.
+  fwtest::Key(popup, GDK_KEY_w, GDK_CONTROL_MASK);
+  EXPECT_FALSE(popup.get_visible());
+  EXPECT_TRUE(Page(popup).muted);
+}
+
+TEST_F(PopupTest, PastTwentyClosedTheOneClosedLongestAgoGoesAndItsPopupsPassToItsOwner) {
+  app::TForm3& first = Request(Tab(3));
+  app::TForm3& child = Request(Page(first));  // stays open
+  fwtest::SendDelete(first);
+  // Closed popups of every owner count together; one closed and shown again is none of them.
+  app::TForm3& reopened = Request(Tab(1));
+  fwtest::SendDelete(reopened);
+  reopened.show();
+  std::vector<app::TForm3*> later;
+  for (std::size_t k = 1; k < app::ClosedPopups::kKept; ++k) {
+    app::TForm3& popup = Request(k % 2 ? *browsers.made[6] : Page(child));
+    fwtest::SendDelete(popup);
+    later.push_back(&popup);
+  }
+  // Twenty closed, counting the first: all of them kept.
+  EXPECT_EQ(context.closed_popups.Count(), app::ClosedPopups::kKept);
+  ASSERT_EQ(Popups(*context.Form1).size(), 2u);  // the first and the one shown again
+  EXPECT_EQ(Popups(*context.Form1)[0], &first);
+
+  app::TForm3& last = Request(Tab(1));
+  fwtest::SendDelete(last);
+  EXPECT_EQ(context.closed_popups.Count(), app::ClosedPopups::kKept);
+  const auto of_main = Popups(*context.Form1);
+  EXPECT_EQ(std::find(of_main.begin(), of_main.end(), &first), of_main.end()) << "the first closed was kept";
+  // Its open popup lives on, now the main window's, with its own popups.
+  ASSERT_NE(std::find(of_main.begin(), of_main.end(), &child), of_main.end());
+  EXPECT_EQ(child.Owner(), context.Form1);
+  EXPECT_TRUE(child.get_visible());
+  EXPECT_EQ(Popups(child).size(), later.size() / 2);
+  for (app::TForm3* popup : later) {
+    EXPECT_FALSE(popup->get_visible());
+    EXPECT_TRUE(Page(*popup).muted);
+  }
+  EXPECT_TRUE(reopened.get_visible());
+  EXPECT_TRUE(recorders.dialogs.empty());
 }
 
 }  // namespace

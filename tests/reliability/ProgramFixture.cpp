@@ -1,5 +1,7 @@
 #include "ProgramFixture.h"
 
+#include "FrameworkTest.h"
+
 #include <malloc.h>
 #include <unistd.h>
 
@@ -66,6 +68,23 @@ Memory MemoryNow() {
   return m;
 }
 
+long ProgramPssKib() {
+  const pid_t self = getpid();
+  long total = Kib("/proc/self/smaps_rollup", "Pss:");
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const auto fields = StatFields(std::stoi(name));
+    if (fields.size() < 2 || std::stoi(fields[1]) != self || fields[0] == "Z") continue;
+    try {
+      total += Kib("/proc/" + name + "/smaps_rollup", "Pss:");
+    } catch (const std::runtime_error&) {
+      // A child that ended meanwhile holds nothing.
+    }
+  }
+  return total;
+}
+
 void ProgramFixture::StartProgram() {
   Form1().show();
   ASSERT_TRUE(testing_support::SpinUntil(
@@ -87,6 +106,58 @@ void ProgramFixture::ShowTab(int tab) {
 void ProgramFixture::Go(const std::string& url) {
   Form1().Edit1.SetText(url);
   Form1().BitBtn3.Click();
+}
+
+void ProgramFixture::PopupsOpenedAndClosed(int rounds, const std::function<bool(int)>& after) {
+  // The whole page is one target for the user's click, which opens the next popup.
+  site.Page("/acan.htm", Page("Açan", "var n = 0;") +
+                            "<div style=\"position:fixed;left:0;top:0;right:0;bottom:0\" "
+                            "onclick=\"window.open('/acilir' + (++n) + '.htm')\"></div>");
+  site.Fallback([](const std::string& path, const std::string&) {
+    return testing_support::TestServer::Response{200, "text/html; charset=utf-8", Page("Açılır " + path)};
+  });
+  app::TForm1& f = Form1();
+  Go(site.Url("/acan.htm"));
+  ASSERT_TRUE(testing_support::SpinUntil([&] { return Loaded(*f.WebBrowser1, site.Url("/acan.htm")); }, 20s));
+  for (int k = 1; k <= rounds; ++k) {
+    const std::string path = "/acilir" + std::to_string(k) + ".htm";
+    app::TForm3* popup = nullptr;
+    auto opened = [&] {
+      for (auto& window : f.Owned())
+        if (auto* p = dynamic_cast<app::TForm3*>(window.get()); p && p->get_visible()) popup = p;
+      return popup != nullptr;
+    };
+    fwtest::Click(*Glib::wrap(GTK_WIDGET(View(*f.WebBrowser1))));
+    ASSERT_TRUE(testing_support::SpinUntil(opened, 20s)) << "popup " << k << " did not open";
+    ASSERT_TRUE(testing_support::SpinUntil(
+        [&] { return Loaded(*popup->WebBrowser1, site.Url(path)) && popup->get_mapped(); }, 20s))
+        << "popup " << k << " did not load";
+    // The window manager's close button.
+    fwtest::SendDelete(*popup);
+    ASSERT_TRUE(testing_support::SpinUntil([&] { return !popup->get_visible(); }, 5s))
+        << "popup " << k << " did not close";
+    if (after && !after(k)) return;
+  }
+}
+
+void ProgramFixture::GoCommands(int commands, const std::function<bool(int)>& after) {
+  site.Fallback([](const std::string&, const std::string& query) {
+    return testing_support::TestServer::Response{200, "text/html; charset=utf-8", Page("Sayfa " + query)};
+  });
+  constexpr int kWaitEvery = 8;
+  app::TForm1& f = Form1();
+  for (int k = 1; k <= commands; ++k) {
+    const std::string url = site.Url("/sayfa?" + std::to_string(k));
+    Go(url);
+    if (k % kWaitEvery == 0) {
+      ASSERT_TRUE(testing_support::SpinUntil([&] { return Loaded(*f.WebBrowser1, url); }, 20s))
+          << "Go " << k << " did not load";
+    } else {
+      for (int n = 0; n < 1000 && g_main_context_iteration(nullptr, FALSE); ++n) {
+      }
+    }
+    if (after && !after(k)) return;
+  }
 }
 
 }  // namespace reliability

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct Memory {
 };
 // This process, after handing free heap pages back, so that what is counted is what is held.
 Memory MemoryNow();
+// The proportional set size of the whole program: this process and the
+// engine's processes it started, in KiB.
+long ProgramPssKib();
 
 class ProgramFixture : public testing_support::EngineProgram {
  protected:
@@ -37,6 +41,15 @@ class ProgramFixture : public testing_support::EngineProgram {
   void ShowTab(int tab);
   // The user types the address into the box and clicks Go.
   void Go(const std::string& url);
+
+  // Long use, for the tests and the memory soak alike; `after(k)` runs after
+  // the k-th round and ends the loop by returning false. A click in tab 1's
+  // page opens a popup, which loads its page and is closed with the window
+  // manager's close button, `rounds` times.
+  void PopupsOpenedAndClosed(int rounds, const std::function<bool(int)>& after = {});
+  // Go commands in tab 1. Most follow the one before at once, as repeated
+  // clicks on Go do, and stop its load; every eighth is waited for to its end.
+  void GoCommands(int commands, const std::function<bool(int)>& after = {});
 };
 
 }  // namespace reliability

@@ -63,6 +63,24 @@ void DirectoryInTheWay(SaveFailures& t, const std::string& name) {
   std::ofstream(t.InFolder(name) + "/" + kKeptName) << "korunur";
 }
 
+void PageThatStalls(SaveFailures& t) {
+  // The title arrives, the rest of the page never does.
+  const std::string head = "<html><head><title>Durgun</title></head><body><p>" + std::string(4096, 'i');
+  t.site.Hold("/durgun", head, head.size() + 100000);
+  t.ShowSaveWindowFor(t.site.Url("/durgun"));
+  ASSERT_TRUE(t.WaitForTitle("Durgun"));
+}
+
+// The document writes part of itself, then reports failure.
+void DocumentSaveFails(SaveFailures& t) {
+  t.ShowSaveWindowFor("yarim.test");
+  browser::FakeBrowser& control = t.Double();
+  control.has_document = true;
+  control.title = "Yarım";
+  control.markup = kPartial;
+  control.save_result = kSaveFailed;
+}
+
 const FailureCase kCases[] = {
     {"no_document_yet", Engine::Real,
      [](SaveFailures& t) {
@@ -84,15 +102,9 @@ const FailureCase kCases[] = {
        ASSERT_TRUE(t.WaitForDocument());
      },
      kTryAgain, FileAfter::EarlierKept},
-    {"page_that_stalls", Engine::Real,
-     [](SaveFailures& t) {
-       // The title arrives, the rest of the page never does.
-       const std::string head = "<html><head><title>Durgun</title></head><body><p>" + std::string(4096, 'i');
-       t.site.Hold("/durgun", head, head.size() + 100000);
-       t.ShowSaveWindowFor(t.site.Url("/durgun"));
-       ASSERT_TRUE(t.WaitForTitle("Durgun"));
-     },
-     "Kaydetme Hatası!", FileAfter::EarlierKept},
+    {"page_that_stalls", Engine::Real, PageThatStalls, "Kaydetme Hatası!", FileAfter::EarlierKept},
+    // The file the save opened was new: nothing of it is left.
+    {"page_that_stalls_no_earlier_file", Engine::Real, PageThatStalls, "Kaydetme Hatası!", FileAfter::Nothing},
     {"load_failed", Engine::Real,
      [](SaveFailures& t) {
        std::string refused;
@@ -125,16 +137,9 @@ const FailureCase kCases[] = {
        DirectoryInTheWay(t, "Dizin.txt");
      },
      kTryAgain, FileAfter::DirectoriesKept},
-    {"document_save_fails", Engine::Double,
-     [](SaveFailures& t) {
-       t.ShowSaveWindowFor("yarim.test");
-       browser::FakeBrowser& control = t.Double();
-       control.has_document = true;
-       control.title = "Yarım";
-       control.markup = kPartial;
-       control.save_result = kSaveFailed;
-     },
-     "Kaydetme Hatası!", FileAfter::EarlierKept},
+    {"document_save_fails", Engine::Double, DocumentSaveFails, "Kaydetme Hatası!", FileAfter::EarlierKept},
+    {"document_save_fails_no_earlier_file", Engine::Double, DocumentSaveFails, "Kaydetme Hatası!",
+     FileAfter::Nothing},
     {"title_read_fails", Engine::Double,
      [](SaveFailures& t) {
        t.ShowSaveWindowFor("baslik.test");
