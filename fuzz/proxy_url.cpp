@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Addresses.h"
+#include "framework/Text.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include "app/Program.h"
 
 #include <glib.h>
+#include <clocale>
+#include <cstring>
 
 #include <string>
 
@@ -21,23 +23,21 @@ TForm3& CreateForms(fw::Application& application, Context& context) {
   return never_shown;
 }
 
-namespace {
-
-// The texts GTK and the engine bring themselves, the print dialog's above
-// all, in Turkish like the program's own, where the system has their Turkish
-// translations; the user's other languages follow.
 void PreferTurkishTexts() {
   const char* languages = g_getenv("LANGUAGE");
   const std::string preferred = languages && *languages ? std::string("tr:") + languages : "tr";
   g_setenv("LANGUAGE", preferred.c_str(), TRUE);
+  // Under the bare "C" locale gettext reads no LANGUAGE at all: the messages,
+  // and only they, follow C.UTF-8 then, which does.
+  const char* messages = setlocale(LC_MESSAGES, nullptr);
+  if (messages && (std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0))
+    setlocale(LC_MESSAGES, "C.UTF-8");
 }
 
-}  // namespace
-
 int Run(const Settings& settings) {
-  // Before GTK starts, and before any page process inherits the environment.
-  PreferTurkishTexts();
   fw::Application Application;
+  // Once GTK has set the locale up, and before any page process inherits the environment.
+  PreferTurkishTexts();
   Application.SetTitle("Ombrivo");
   browser::Session session(/*sandbox=*/true);
   browser::WebKitBrowserFactory browsers(session);

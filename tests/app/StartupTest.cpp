@@ -2,11 +2,45 @@
 #include <sys/stat.h>
 
 #include "AppFixture.h"
+#include "app/Program.h"
 #include "framework/Paths.h"
+
+#include <clocale>
+#include <string>
 
 namespace {
 
 using StartupTest = AppFixture;
+
+// GTK's own texts, the print dialog's among them, come in Turkish under the
+// locale a desktop starts the program with, the bare "C" one too; the user's
+// other languages follow Turkish.
+TEST(TurkishTexts, GtksOwnTextsComeInTurkishUnderAnyLocale) {
+  const std::string messages = setlocale(LC_MESSAGES, nullptr);
+  const char* before = g_getenv("LANGUAGE");
+  const std::string languages = before ? before : "";
+  struct Row {
+    const char* locale;
+    const char* language;  // null: none set
+    const char* preferred;
+  };
+  for (const Row& row : {Row{"C", nullptr, "tr"}, Row{"C.UTF-8", "de", "tr:de"}}) {
+    SCOPED_TRACE(row.locale);
+    ASSERT_NE(setlocale(LC_MESSAGES, row.locale), nullptr);
+    if (row.language)
+      g_setenv("LANGUAGE", row.language, TRUE);
+    else
+      g_unsetenv("LANGUAGE");
+    app::PreferTurkishTexts();
+    EXPECT_STREQ(g_getenv("LANGUAGE"), row.preferred);
+    EXPECT_STREQ(g_dgettext("gtk30", "_Cancel"), "_İptal Et");
+  }
+  setlocale(LC_MESSAGES, messages.c_str());
+  if (before)
+    g_setenv("LANGUAGE", languages.c_str(), TRUE);
+  else
+    g_unsetenv("LANGUAGE");
+}
 
 TEST_F(StartupTest, WindowsAreMadeInOrderAndTheFirstIsTheMainWindow) {
   EXPECT_EQ(fw::Application::Current().MainForm(), context.Form1);
