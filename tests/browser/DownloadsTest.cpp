@@ -226,6 +226,19 @@ TEST_F(DownloadsTest, ADownloadOfAHiddenPageFromElsewhereIsNotKept) {
   EXPECT_EQ(Read("arsiv.zip"), "PK-arsiv");
 }
 
+// The folder went away after start: the user hears why in Turkish, and nothing is left.
+TEST_F(DownloadsTest, AFolderThatCannotBeWrittenIsNamedInTurkish) {
+  engine.session.Downloads().SetFolder(root / "silinmis");
+  recorders.answers.push_back(fw::MsgResult::Yes);
+  control.Navigate(site.Url("/arsiv.zip"));
+  ASSERT_TRUE(Asks(2));
+  EXPECT_EQ(recorders.dialogs[1].icon, fw::MsgIcon::Error);
+  EXPECT_NE(recorders.dialogs[1].text.raw().find("Klasör bulunamadı."), std::string::npos)
+      << recorders.dialogs[1].text;
+  EXPECT_TRUE(engine.session.Downloads().Running().empty());
+  EXPECT_EQ(Files(), std::vector<std::string>{});
+}
+
 // Two files arrive at once, each watched; the one stopped leaves nothing, the other is kept.
 TEST_F(DownloadsTest, SeveralArriveAtOnceEachWatchedAndOneStoppedLeavesNothing) {
   auto& downloads = engine.session.Downloads();

@@ -85,14 +85,17 @@ TEST_F(EngineAddressKeysTest, TypingAfterTheKeyOnAFollowedTabReachesTheSiteInOpe
     ASSERT_TRUE(SpinUntil([&] { return f().Timer2.Sleeping() && f().Edit1.Text() == f().WebBrowser1->LocationURL(); }, 5s));
     gtk_widget_grab_focus(GTK_WIDGET(dynamic_cast<browser::WebKitBrowser&>(*f().WebBrowser1).View()));
     const Glib::ustring status = f().StatusBar1.PanelText(1);
+    const Glib::ustring caption = f().Caption(), title = fw::Application::Current().Title();
     const std::string path = std::string("/acik-") + key.name;
     const std::string address = "http://" + target.HostPort() + path;
     KeyTypeEnter(f(), f().Edit1, f().Timer2, key.keyval, key.state, address);
     EXPECT_TRUE(SpinUntil([&] { return target.Hits(path) == 1; }, 20s)) << key.name << ": " << f().Edit1.Text().raw();
-    // Paused as by a click: the status bar keeps what the last tick wrote.
+    // Paused as by a click: the status bar, the caption and the title keep what the last tick wrote.
     ASSERT_TRUE(SpinUntil([&] { return f().WebBrowser1->LocationURL() == address; }, 20s)) << key.name;
     EXPECT_FALSE(f().Timer2.Enabled()) << key.name;
     EXPECT_EQ(f().StatusBar1.PanelText(1), status) << key.name;
+    EXPECT_EQ(f().Caption(), caption) << key.name;
+    EXPECT_EQ(fw::Application::Current().Title(), title) << key.name;
   }
 }
 
