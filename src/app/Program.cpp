@@ -28,10 +28,13 @@ void PreferTurkishTexts() {
   const std::string preferred = languages && *languages ? std::string("tr:") + languages : "tr";
   g_setenv("LANGUAGE", preferred.c_str(), TRUE);
   // Under the bare "C" locale gettext reads no LANGUAGE at all: the messages,
-  // and only they, follow C.UTF-8 then, which does.
+  // and only they, follow C.UTF-8 then, which does; so do those of the page
+  // processes, which build the menus of the pages' fields.
   const char* messages = setlocale(LC_MESSAGES, nullptr);
-  if (messages && (std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0))
+  if (messages && (std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)) {
     setlocale(LC_MESSAGES, "C.UTF-8");
+    g_setenv("LC_MESSAGES", "C.UTF-8", TRUE);
+  }
 }
 
 int Run(const Settings& settings) {

@@ -1,5 +1,7 @@
 #include "app/Unit1.h"
 
+#include <glibmm/main.h>
+
 #include "app/Addresses.h"
 #include "app/BrowserKeys.h"
 #include "app/Pictures.h"
@@ -8,6 +10,7 @@
 #include "app/Unit4.h"
 #include "framework/Application.h"
 #include "framework/Dialogs.h"
+#include "framework/Dispatch.h"
 #include "framework/Paths.h"
 #include "framework/Style.h"
 
@@ -21,11 +24,24 @@ TForm1::TForm1(Context& context) : context_(context) {
   // cores, four processes starting beside it made tab 1 take 1.7 times as long.
   auto first_load = std::make_shared<browser::FirstLoadGate>();
   for (int tab = 1; tab <= 5; ++tab) Browser(tab).ShareFirstLoad(first_load);
+  // A hidden Go should not wait for its proxy's rules: they are made once
+  // tab 1's page is up, after what the user waits for.
+  first_load->WhenThrough([this] {
+    Glib::signal_idle().connect(sigc::mem_fun(*this, &TForm1::PrepareHiddenBrowsing), Glib::PRIORITY_LOW);
+  });
   // Tab 1 loads as soon as the window shows; its page process takes longer
   // to start than the window takes to build, so it starts now.
   WebBrowser1->StartPageProcess();
   Layout();
   BindEvents();
+}
+
+bool TForm1::PrepareHiddenBrowsing() {
+  fw::Dispatch([this] {
+    for (int proxy = 0; proxy < static_cast<int>(kProxyTable.size()); ++proxy)
+      Browser(1).PrepareConfinement(ProxyPrefix(context_.settings, proxy));
+  });
+  return false;
 }
 
 void TForm1::Layout() {

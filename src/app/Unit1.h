@@ -119,6 +119,8 @@ class TForm1 : public fw::Form {
 
  private:
   void Layout();
+  // Readies the rules of every proxy for hidden browsing; an idle handler's result: false, once.
+  bool PrepareHiddenBrowsing();
   void BindEvents();
   void TabShown(int tab);
   void SyncTick(int tab);

@@ -1,12 +1,12 @@
 #include "browser/Confinement.h"
 
-#include <glibmm/main.h>
 #include <webkit2/webkit2.h>
 
 #include <cstring>
 #include <filesystem>
 
 #include "browser/WebBrowser.h"
+#include "framework/Wait.h"
 
 namespace browser {
 
@@ -49,28 +49,6 @@ std::string RulesFor(const std::string& origin) {
   return R"([{"trigger":{"url-filter":".*"},"action":{"type":"block"}},)"
          R"({"trigger":{"url-filter":")" +
          json_pattern + R"("},"action":{"type":"ignore-previous-rules"}}])";
-}
-
-// Shared with the callback, which may still arrive after the wait has given up.
-struct PendingFilter {
-  Glib::RefPtr<Glib::MainLoop> loop = Glib::MainLoop::create();
-  bool done = false;
-  FilterPtr filter;
-  std::string error;
-};
-
-void OnFilterSaved(GObject* store, GAsyncResult* result, gpointer data) {
-  std::unique_ptr<std::shared_ptr<PendingFilter>> keep(static_cast<std::shared_ptr<PendingFilter>*>(data));
-  PendingFilter& pending = **keep;
-  GError* error = nullptr;
-  pending.filter.reset(
-      webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(store), result, &error));
-  if (error) {
-    pending.error = error->message;
-    g_error_free(error);
-  }
-  pending.done = true;
-  pending.loop->quit();
 }
 
 // Every setting of `shared` that can be written, and every feature as it stands there.
@@ -131,31 +109,64 @@ class CompileFolder {
 
 }  // namespace
 
+// A rule list on its way. Shared with the callback, which may still arrive
+// after the wait has given up; the store and its folder go when it arrives.
+struct ConfinementRules::Pending {
+  bool done = false;
+  FilterPtr filter;
+  std::string error;
+  std::unique_ptr<CompileFolder> folder;
+  GObjectPtr<WebKitUserContentFilterStore> store;
+};
+
+namespace {
+
+void OnFilterSaved(GObject* store, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<std::shared_ptr<ConfinementRules::Pending>> keep(
+      static_cast<std::shared_ptr<ConfinementRules::Pending>*>(data));
+  ConfinementRules::Pending& pending = **keep;
+  GError* error = nullptr;
+  pending.filter.reset(
+      webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(store), result, &error));
+  if (error) {
+    pending.error = error->message;
+    g_error_free(error);
+  }
+  pending.done = true;
+  pending.folder.reset();
+}
+
+}  // namespace
+
 void KeepServiceWorkersOff(WebKitSettings* shared) { SetFeature(shared, "ServiceWorkers", false); }
 
 ConfinementRules::ConfinementRules(WebKitSettings* shared) : settings_(CopyOf(shared)) {}
 
-WebKitUserContentFilter* ConfinementRules::FilterFor(const std::string& origin) {
-  if (auto it = filters_.find(origin); it != filters_.end()) return it->second.get();
+ConfinementRules::~ConfinementRules() = default;
+
+void ConfinementRules::Prepare(const std::string& origin) {
+  if (filters_.count(origin) || pending_.count(origin)) return;
   std::unique_ptr<char, decltype(&g_free)> id(g_compute_checksum_for_string(G_CHECKSUM_SHA256, origin.c_str(), -1),
                                               &g_free);
   const std::string rules = RulesFor(origin);
   std::unique_ptr<GBytes, decltype(&g_bytes_unref)> source(g_bytes_new(rules.data(), rules.size()), &g_bytes_unref);
-  CompileFolder folder;
-  GObjectPtr<WebKitUserContentFilterStore> store(webkit_user_content_filter_store_new(folder.Path().c_str()));
-  auto pending = std::make_shared<PendingFilter>();
-  webkit_user_content_filter_store_save(store.get(), id.get(), source.get(), nullptr, &OnFilterSaved,
-                                        new std::shared_ptr<PendingFilter>(pending));
+  auto pending = std::make_shared<Pending>();
+  pending->folder = std::make_unique<CompileFolder>();
+  pending->store.reset(webkit_user_content_filter_store_new(pending->folder->Path().c_str()));
+  webkit_user_content_filter_store_save(pending->store.get(), id.get(), source.get(), nullptr, &OnFilterSaved,
+                                        new std::shared_ptr<Pending>(pending));
+  pending_[origin] = std::move(pending);
+}
+
+WebKitUserContentFilter* ConfinementRules::FilterFor(const std::string& origin) {
+  if (auto it = filters_.find(origin); it != filters_.end()) return it->second.get();
+  Prepare(origin);
+  std::shared_ptr<Pending> pending = pending_.at(origin);
   // The page must not start before its rules are in place, so the caller waits here.
-  sigc::connection timer = Glib::signal_timeout().connect(
-      [&] {
-        pending->loop->quit();
-        return false;
-      },
-      kCompileTimeoutMs);
-  if (!pending->done) pending->loop->run();
-  timer.disconnect();
-  if (!pending->done) throw Error("Sayfa kuralları zamanında hazırlanamadı");
+  const bool done = fw::WaitUntil([&] { return pending->done; },
+                                  g_get_monotonic_time() + gint64{kCompileTimeoutMs} * 1000);
+  if (!done) throw Error("Sayfa kuralları zamanında hazırlanamadı");
+  pending_.erase(origin);
   if (!pending->filter) throw Error("Sayfa kuralları hazırlanamadı: " + pending->error);
   return (filters_[origin] = std::move(pending->filter)).get();
 }

@@ -27,13 +27,18 @@ class ConfinementRules {
  public:
   // `shared` is the settings object of the session's other views.
   explicit ConfinementRules(WebKitSettings* shared);
+  ~ConfinementRules();
   ConfinementRules(const ConfinementRules&) = delete;
   ConfinementRules& operator=(const ConfinementRules&) = delete;
 
+  // Starts compiling the rule list of `origin`, unless it is there or on its
+  // way, and returns at once: a later FilterFor need not wait.
+  void Prepare(const std::string& origin);
   // The rule list that lets through only addresses that begin with `origin`
   // (as OriginOf writes it). Compiled at the first request for an origin,
   // which waits for the engine's answer; raises browser::Error when it fails.
   WebKitUserContentFilter* FilterFor(const std::string& origin);
+  struct Pending;
   // A copy of the shared settings with DNS prefetching and preconnecting off.
   WebKitSettings* Settings() const { return settings_.get(); }
 
@@ -44,6 +49,7 @@ class ConfinementRules {
  private:
   GObjectPtr<WebKitSettings> settings_;
   std::map<std::string, FilterPtr> filters_;
+  std::map<std::string, std::shared_ptr<Pending>> pending_;
 };
 
 }  // namespace browser

@@ -86,6 +86,13 @@ std::string CertificatePage(const std::string& url) {
                      "ya da siteye daha sonra yeniden girmeyi deneyin.</p>");
 }
 
+std::string StoppedNotice(const std::string& url, bool unresponsive) {
+  return std::string("<span size=\"x-large\">") + kStoppedTitle + "</span>\n\n<tt>" + Escaped(url) + "</tt>" +
+         (unresponsive ? " adresindeki sayfa yanıt vermediği için kapatıldı."
+                       : " adresindeki sayfa durdu: sayfayı çalıştıran işlem sona erdi.") +
+         "\n\nSayfayı yenileyerek yeniden açabilir ya da başka bir adrese gidebilirsiniz.";
+}
+
 std::string ProxyErrorPage(const std::string& url) {
   return ErrorPage(url,
                    "Gizli dolaşma sunucusuna (proxy) ulaşılamadı. Başka bir ülkenin sunucusunu seçip "

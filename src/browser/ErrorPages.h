@@ -24,11 +24,16 @@ inline constexpr const char* kErrorTitle = "Sayfa Açılamadı";
 // origin of the program's own, so that no site's script reaches them.
 inline constexpr const char* kOwnPagesBase = "ombrivo://sayfa/";
 inline constexpr const char* kCertificateTitle = "Güvenli Bağlantı Kurulamadı";
+inline constexpr const char* kStoppedTitle = "Sayfa Durdu";
 
 // The page for a load of `url` that failed for `reason`.
 std::string ErrorPage(const std::string& url, const std::string& reason);
 // The page for a site whose certificate is not trusted: it offers no way round.
 std::string CertificatePage(const std::string& url);
+// What shows in place of the page at `url` when its page process ended: the
+// program ended it because it stopped responding, or it ended by itself (a
+// crash, a kill, the memory limit). Markup of a label, titled kStoppedTitle.
+std::string StoppedNotice(const std::string& url, bool unresponsive);
 // The page for a load through a hidden-browsing server that could not be reached.
 std::string ProxyErrorPage(const std::string& url);
 

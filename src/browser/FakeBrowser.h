@@ -43,6 +43,9 @@ class FakeBrowser : public WebBrowser {
 
   void ConfineTo(const Glib::ustring& address) override;
   void Unconfine() override;
+  void PrepareConfinement(const Glib::ustring& address) override { prepared.push_back(address.raw()); }
+  // The addresses PrepareConfinement was given, in order.
+  std::vector<std::string> prepared;
   Glib::ustring Confinement() const override { return confinement_; }
   void ShareFirstLoad(std::shared_ptr<FirstLoadGate> gate) override { start_.ShareGate(std::move(gate)); }
 

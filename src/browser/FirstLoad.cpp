@@ -49,6 +49,7 @@ void FirstLoadGate::Open() {
   state_ = State::Open;
   first_ = nullptr;
   bound_timer_.disconnect();
+  if (auto then = std::exchange(through_, nullptr)) then();
   // A start may ask for another load; by now that one goes through at once.
   for (Waiter& w : std::exchange(waiting_, {})) w.start();
 }

@@ -27,6 +27,8 @@ class FirstLoadGate {
   void Cancel(const void* control);
   // The control's load has ended, with or without a page.
   void Settled(const void* control);
+  // Runs `then` once, when the first load is through.
+  void WhenThrough(std::function<void()> then) { through_ = std::move(then); }
 
  private:
   void Open();
@@ -41,6 +43,7 @@ class FirstLoadGate {
   std::chrono::milliseconds bound_;
   std::vector<Waiter> waiting_;
   sigc::connection bound_timer_;
+  std::function<void()> through_;
 };
 
 }  // namespace browser

@@ -2,6 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include "framework/Wait.h"
+
 namespace browser {
 
 void PageLoad::Changed(WebKitWebView* view, int load_event) {
@@ -31,27 +33,8 @@ void PageLoad::Failed(int load_event, const GError* error) {
   failed_ = true;
 }
 
-void PageLoad::LoadingChanged(bool loading) {
-  loading_ = loading;
-  if (!loading_ && waiting_) waiting_->quit();
-}
+void PageLoad::LoadingChanged(bool loading) { loading_ = loading; }
 
-bool PageLoad::WaitForEnd(gint64 deadline) {
-  if (!loading_) return true;
-  const gint64 left_ms = (deadline - g_get_monotonic_time()) / 1000;
-  if (left_ms <= 0) return false;
-  auto loop = Glib::MainLoop::create();
-  waiting_ = loop;
-  sigc::connection timer = Glib::signal_timeout().connect(
-      [loop] {
-        loop->quit();
-        return false;
-      },
-      static_cast<unsigned>(left_ms));
-  loop->run();
-  timer.disconnect();
-  waiting_.reset();
-  return !loading_;
-}
+bool PageLoad::WaitForEnd(gint64 deadline) { return fw::WaitUntil([this] { return !loading_; }, deadline); }
 
 }  // namespace browser

@@ -2,7 +2,7 @@
 // What a control knows of the loads of its top-level page: the page on show,
 // whether a load is under way, and whether the last one failed. A save reads
 // it to write only a whole page that really arrived.
-#include <glibmm/main.h>
+#include <glib.h>
 
 #include <memory>
 
@@ -32,8 +32,8 @@ class PageLoad {
   // The page of the last load that committed a real resource; null for about:blank.
   WebKitWebResource* Document() const { return document_.get(); }
 
-  // Runs the main loop until no load is under way or `deadline` (monotonic
-  // time) passes; true when the load has ended.
+  // Waits (fw::WaitUntil) until no load is under way or `deadline`
+  // (monotonic time) passes; true when the load has ended.
   bool WaitForEnd(gint64 deadline);
 
  private:
@@ -43,7 +43,6 @@ class PageLoad {
   // The load under way was asked for by the user or the page, not put in place of a failed one.
   bool real_load_ = false;
   GObjectPtr<WebKitWebResource> document_;
-  Glib::RefPtr<Glib::MainLoop> waiting_;
 };
 
 }  // namespace browser

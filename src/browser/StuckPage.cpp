@@ -1,12 +1,10 @@
 #include "browser/StuckPage.h"
 
-#include <glibmm/main.h>
 #include <webkit2/webkit2.h>
 
 #include <cstring>
 
 #include "browser/GObject.h"
-#include "framework/Dispatch.h"
 
 namespace browser {
 
@@ -104,24 +102,28 @@ void ScriptDialogs::PageLoaded() {
 
 struct CommandWatch::Question {
   GObjectPtr<GCancellable> cancellable{g_cancellable_new()};
-  sigc::connection timer;
-  std::function<void()> on_no_answer;
+  Kind kind = Kind::Leaves;
+  std::function<void()> instead;
+  bool asked = false;
+  bool answered = false;
 };
 
 CommandWatch::~CommandWatch() { Cancel(); }
 
 void CommandWatch::Cancel() {
   if (!question_) return;
-  question_->timer.disconnect();
   g_cancellable_cancel(question_->cancellable.get());
   question_.reset();
 }
 
-void CommandWatch::Watch(WebKitWebView* view, unsigned within_ms, std::function<void()> on_no_answer) {
+void CommandWatch::Watch(WebKitWebView* view, Kind kind, std::function<void()> instead, bool ask) {
   Cancel();
   auto question = std::make_shared<Question>();
-  question->on_no_answer = std::move(on_no_answer);
+  question->kind = kind;
+  question->instead = std::move(instead);
   question_ = question;
+  if (!ask) return;
+  question->asked = true;
   // Any answer will do, even an error: it shows that the process reads its messages.
   webkit_web_view_evaluate_javascript(
       view, "0", -1, nullptr, nullptr, question->cancellable.get(),
@@ -131,16 +133,21 @@ void CommandWatch::Watch(WebKitWebView* view, unsigned within_ms, std::function<
         if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error))
           g_object_unref(value);
         g_clear_error(&error);  // a page that refuses to run scripts has answered too
-        if (auto answered = asked->lock()) answered->timer.disconnect();
+        if (auto answered = asked->lock()) answered->answered = true;
       },
       new std::weak_ptr<Question>(question));
-  question->timer = Glib::signal_timeout().connect(
-      [this, question] {
-        question_.reset();
-        fw::Dispatch(question->on_no_answer);
-        return false;
-      },
-      within_ms);
+}
+
+void CommandWatch::PageCommitted() {
+  if (question_ && !question_->asked) Cancel();
+}
+
+std::function<void()> CommandWatch::Take(Sign sign) {
+  if (!question_ || question_->answered) return {};
+  if (sign == Sign::DialogInstead && question_->kind == Kind::Keeps) return {};
+  std::function<void()> instead = std::move(question_->instead);
+  Cancel();
+  return instead;
 }
 
 }  // namespace browser

@@ -2,7 +2,9 @@
 // What keeps a page from holding its view for good: the script dialog on
 // show, dialogs that come back as soon as they are closed, and a page process
 // that no longer answers. Every command the user gives a view goes through
-// here first, so that it acts within a second whatever the page does.
+// here first, so that it acts whatever the page does. A process is ended
+// only on the user's command and the engine's own verdict, never on a timer
+// of ours: a page that is busy for a while but answers keeps its process.
 #include <glib.h>
 
 #include <functional>
@@ -18,11 +20,6 @@ namespace browser {
 inline constexpr gint64 kDialogLoopGapUs = G_USEC_PER_SEC;
 // ...this many times in a row are a loop: the page load gets no more of them.
 inline constexpr int kDialogLoopRepeats = 3;
-// A page process that has not answered a question by then is stuck.
-inline constexpr unsigned kAnswerWithinMs = 500;
-// One that is starting, or whose page the window has not yet heard commit,
-// gets longer: a page can lock its process before that news arrives.
-inline constexpr unsigned kStartingAnswerWithinMs = 5000;
 
 class ScriptDialogs {
  public:
@@ -52,17 +49,35 @@ class ScriptDialogs {
   bool refused_ = false;
 };
 
-// After a command, asks the page process a question; when no answer comes in
-// time the process is ended and the command given again to a fresh one.
+// A command the user gave a view, until its page process shows that it reads
+// its messages: it answers a question asked after the command, or, where no
+// question could be asked, a page commits. Meanwhile the engine may judge the process unresponsive,
+// or the page may show a dialog instead of taking the command: the command is
+// then the user's word to end the process.
 class CommandWatch {
  public:
+  // A command that leaves the page (a load) or keeps it (Stop). A page that
+  // goes on with its dialogs after Stop is doing what it was doing.
+  enum class Kind { Leaves, Keeps };
+  // What the engine or the page told.
+  enum class Sign { Unresponsive, DialogInstead };
+
   CommandWatch() = default;
   CommandWatch(const CommandWatch&) = delete;
   CommandWatch& operator=(const CommandWatch&) = delete;
   ~CommandWatch();
 
-  void Watch(WebKitWebView* view, unsigned within_ms, std::function<void()> on_no_answer);
+  // `instead` is what the command does once its process has to be ended.
+  // Without `ask`, no question goes to the page (a view that shows no page
+  // yet), and the command waits for a commit.
+  void Watch(WebKitWebView* view, Kind kind, std::function<void()> instead, bool ask);
   void Cancel();
+  // A page has committed. The news may be of the load before the command:
+  // only a command that could ask no question takes it for an answer.
+  void PageCommitted();
+  // What the command still unanswered does on `sign`, taken from the watch;
+  // empty when there is none, or when the sign does not end it.
+  std::function<void()> Take(Sign sign);
 
  private:
   struct Question;

@@ -99,6 +99,9 @@ class WebBrowser {
   virtual void Unconfine() = 0;
   // The address given to ConfineTo; empty while the control is not confined.
   virtual Glib::ustring Confinement() const = 0;
+  // A later ConfineTo may name `address`: what it needs is made ready now,
+  // without waiting, so that it need not wait then.
+  virtual void PrepareConfinement(const Glib::ustring& address) {}
 
   // A page asks for a new window. The handler stores into `target` the
   // control that must receive the new page, or leaves it empty to follow the

@@ -1,11 +1,13 @@
 #include "browser/WebKitBrowser.h"
 
+#include <glibmm/main.h>
 #include <webkit2/webkit2.h>
 
 #include <cstring>
 #include <type_traits>
 #include <utility>
 
+#include "browser/Confinement.h"
 #include "browser/ContextMenu.h"
 #include "browser/Downloads.h"
 #include "browser/ErrorPages.h"
@@ -58,6 +60,7 @@ WebKitBrowser::WebKitBrowser(Session& session)
 }
 
 WebKitBrowser::~WebKitBrowser() {
+  ending_.disconnect();
   if (!view_) return;
   g_signal_handlers_disconnect_by_data(view_, this);
   gtk_widget_destroy(GTK_WIDGET(view_));
@@ -89,6 +92,8 @@ void WebKitBrowser::ConnectViewSignals() {
   g_signal_connect(view_, "load-failed", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLoadFailed>::Handle), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnDecidePolicy>::Handle), this);
   g_signal_connect(view_, "script-dialog", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnScriptDialog>::Handle), this);
+  g_signal_connect(view_, "notify::is-web-process-responsive",
+                   G_CALLBACK(&ViewSignal<&WebKitBrowser::OnResponsiveChanged>::Handle), this);
   g_signal_connect(view_, "web-process-terminated",
                    G_CALLBACK(&ViewSignal<&WebKitBrowser::OnWebProcessTerminated>::Handle), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(&ViewSignal<&WebKitBrowser::OnLocationChanged>::Handle), this);
@@ -123,7 +128,6 @@ void WebKitBrowser::OnLoadingChanged(GParamSpec* property) {
 void WebKitBrowser::OnLoadChanged(int load_event) {
   if (start_.StartDocumentEvents()) {
     // The empty start document's own events: no page of anyone's.
-    if (load_event == WEBKIT_LOAD_COMMITTED) page_process_answers_ = true;
     if (load_event == WEBKIT_LOAD_FINISHED) start_.DocumentDone();
     return;
   }
@@ -137,13 +141,19 @@ void WebKitBrowser::OnLoadChanged(int load_event) {
   if (load_event == WEBKIT_LOAD_STARTED || load_event == WEBKIT_LOAD_COMMITTED)
     page_arrived_ = load_event == WEBKIT_LOAD_COMMITTED;
   load_->Changed(view_, load_event);
+  if (load_event == WEBKIT_LOAD_STARTED && ended_) {
+    // A load of its own takes the place of the ended page.
+    ended_.reset();
+    stopped_->hide();
+    hint_.Area().show();
+  }
   if (load_event == WEBKIT_LOAD_FINISHED && std::exchange(page_arrived_, false) && OnDocumentComplete)
     OnDocumentComplete();
   if (load_event != WEBKIT_LOAD_COMMITTED) return;
   // The link under the pointer was the last page's.
   hint_.Show("");
   dialogs_.PageLoaded();
-  page_process_answers_ = true;
+  watch_.PageCommitted();
   // The engine refuses a port it holds unsafe without a failure: it commits
   // an empty document in place of the address asked for.
   const std::string asked = std::exchange(asked_, {});
@@ -153,13 +163,62 @@ void WebKitBrowser::OnLoadChanged(int load_event) {
                 asked);
 }
 
-int WebKitBrowser::OnScriptDialog(WebKitScriptDialog* dialog) { return dialogs_.Arrived(view_, dialog); }
+int WebKitBrowser::OnScriptDialog(WebKitScriptDialog* dialog) {
+  // A page that shows a dialog before it takes the user's load holds its
+  // process with script: it would show the next one as soon as this one
+  // closed. Leaving a page asks no dialog of it but its own before-unload one.
+  if (webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+    if (auto instead = watch_.Take(CommandWatch::Sign::DialogInstead)) {
+      instead();
+      return TRUE;  // answered by the engine's defaults as the signal returns
+    }
+  }
+  return dialogs_.Arrived(view_, dialog);
+}
 
-void WebKitBrowser::OnWebProcessTerminated(int) {
-  page_process_answers_ = false;
+void WebKitBrowser::OnResponsiveChanged(GParamSpec*) {
+  if (webkit_web_view_get_is_web_process_responsive(view_)) return;
+  auto instead = watch_.Take(CommandWatch::Sign::Unresponsive);
+  if (!instead) return;
+  // Out of the engine's own handling of the verdict: a process ended and a
+  // load started inside it can leave the load waiting for good.
+  ending_.disconnect();
+  ending_ = Glib::signal_idle().connect([instead] {
+    fw::Dispatch(instead);
+    return false;
+  });
+}
+
+void WebKitBrowser::OnWebProcessTerminated(int reason) {
   start_.DocumentDone();  // the empty document will not finish now
   // The engine leaves the dialog of a process that has gone on the view.
   dialogs_.CloseShown();
+  watch_.Cancel();
+  // Ended for a command of this view's, which loads what the user asked for.
+  if (std::exchange(ending_for_load_, false)) return;
+  const char* uri = PageUri();
+  if (!uri || start_.Waiting()) return;  // no page of anyone's was on show
+  // The program ends a page process only when it no longer answers.
+  // A load into the view this soon may wait, in the engine, for the view's
+  // next command: the words go into a widget of ours over it instead.
+  // The engine forgets the page's address and title once it has told of the end.
+  ended_ = EndedPage{uri, webkit_web_view_get_title(view_) ? webkit_web_view_get_title(view_) : ""};
+  // Made at the first end, so that a control whose pages never end has only its view.
+  if (!stopped_) {
+    stopped_ = std::make_unique<Gtk::Label>();
+    stopped_->set_line_wrap(true);
+    stopped_->set_selectable(true);
+    stopped_->set_xalign(0);
+    stopped_->set_yalign(0);
+    stopped_->set_margin_top(48);
+    stopped_->set_margin_start(48);
+    stopped_->set_margin_end(48);
+    stopped_->set_vexpand(true);
+    box_.pack_end(*stopped_, Gtk::PACK_EXPAND_WIDGET);
+  }
+  stopped_->set_markup(StoppedNotice(uri, reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API));
+  hint_.Area().hide();
+  stopped_->show();
 }
 
 int WebKitBrowser::OnLoadFailed(int load_event, char* failing_uri, GError* error) {
@@ -318,30 +377,46 @@ int WebKitBrowser::OnResponse(WebKitResponsePolicyDecision* decision) {
 
 void WebKitBrowser::ConfineTo(const Glib::ustring& address) { confinement_.Apply(&EnsureView(), address); }
 
+void WebKitBrowser::PrepareConfinement(const Glib::ustring& address) {
+  session_.Confinement().Prepare(OriginOf(address));
+}
+
 void WebKitBrowser::Unconfine() {
   if (view_) confinement_.Lift(view_);
 }
 
 void WebKitBrowser::Command(const std::function<void()>& act) {
+  Command(act, CommandWatch::Kind::Leaves, [this, act] {
+    EndPageProcess(/*for_load=*/true);
+    act();
+  });
+}
+
+void WebKitBrowser::Command(const std::function<void()>& act, CommandWatch::Kind kind,
+                            const std::function<void()>& instead) {
   WebKitWebView& view = EnsureView();
   dialogs_.CloseShown();
-  if (!webkit_web_view_get_is_web_process_responsive(&view)) Restart();
-  // A process that is starting, or starting again, may take its time to answer.
-  const unsigned within_ms = page_process_answers_ ? kAnswerWithinMs : kStartingAnswerWithinMs;
+  // A process the engine has found unresponsive would hold the command for good.
+  if (!webkit_web_view_get_is_web_process_responsive(&view)) {
+    watch_.Cancel();
+    instead();
+    return;
+  }
   // A view that has shown nothing yet has no page that could hold its
   // process, and a question would leave a script world in the blank document
   // for the engine to collect later. A window the engine opened has its
   // page, though the view may not have heard its address yet.
   const bool has_page = opened_by_engine_ || PageUri() != nullptr;
   act();
-  if (!has_page) return;
-  watch_.Watch(&view, within_ms, [this, act] {
-    Restart();
-    act();
-  });
+  // The engine judges the process once the command has gone to it: about 3 s without an answer.
+  watch_.Watch(&view, kind, instead, has_page);
 }
 
-void WebKitBrowser::Restart() {
+void WebKitBrowser::EndPageProcess(bool for_load) {
+  // The engine tells of the end before it returns, or at the next load when
+  // it is told inside a signal of the process; every view that shared the
+  // process hears of it.
+  ending_for_load_ = for_load;
   webkit_web_view_terminate_web_process(view_);
   dialogs_.CloseShown();
 }
@@ -408,17 +483,22 @@ void WebKitBrowser::Stop() {
   // The empty start document is no load of anyone's: it finishes by itself,
   // and stopping it before its process is up leaves the view loading.
   if (start_.StartDocumentEvents()) return;
-  Command([this] { webkit_web_view_stop_loading(view_); });
+  // Nothing else stops a page whose process the engine has found unresponsive:
+  // its page is ended, and ours takes its place.
+  Command([this] { webkit_web_view_stop_loading(view_); }, CommandWatch::Kind::Keeps,
+          [this] { EndPageProcess(/*for_load=*/false); });
 }
 
 // The windows poll these every 10 ms: plain getters, no property machinery.
 Glib::ustring WebKitBrowser::LocationName() const {
+  if (ended_ && !start_.Waiting()) return ended_->title;
   const char* title = view_ && !ShowsStartDocument() ? webkit_web_view_get_title(view_) : nullptr;
   return title ? title : "";
 }
 
 Glib::ustring WebKitBrowser::LocationURL() const {
   if (start_.Waiting()) return *start_.Waiting();
+  if (ended_) return ended_->address;
   const char* uri = PageUri();
   return uri ? uri : "";
 }

@@ -2,8 +2,10 @@
 // The browser control over WebKitGTK. The engine's headers stay out of here so
 // that the windows above this layer cannot come to depend on them.
 #include <gtkmm/box.h>
+#include <gtkmm/label.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "browser/GObject.h"
@@ -49,6 +51,7 @@ class WebKitBrowser : public WebBrowser {
   void ShowSourceOf(WebBrowser& page) override;
   void ConfineTo(const Glib::ustring& address) override;
   void Unconfine() override;
+  void PrepareConfinement(const Glib::ustring& address) override;
   Glib::ustring Confinement() const override { return confinement_.Address(); }
   void ShareFirstLoad(std::shared_ptr<FirstLoadGate> gate) override { start_.ShareGate(std::move(gate)); }
 
@@ -83,7 +86,11 @@ class WebKitBrowser : public WebBrowser {
   void UserStartsLoad();
   // Every command the user gives: acts within a second, whatever the page does.
   void Command(const std::function<void()>& act);
-  void Restart();
+  // `instead` is what the command does when the page process has to be ended.
+  void Command(const std::function<void()>& act, CommandWatch::Kind kind, const std::function<void()>& instead);
+  // `for_load`: a load of the user's follows, so that no page of ours is to show.
+  void EndPageProcess(bool for_load);
+  void OnResponsiveChanged(GParamSpec* property);
   void GoTo(WebKitBackForwardListItem* item);
   int OnScriptDialog(WebKitScriptDialog* dialog);
   // `reason` is a WebKitWebProcessTerminationReason.
@@ -111,6 +118,14 @@ class WebKitBrowser : public WebBrowser {
   Gtk::Box box_;
   // Holds the view, with the hovered link's address over its corner.
   LinkHint hint_;
+  // What the control shows in place of a page whose process ended, and what
+  // it reads meanwhile: that page's, as before its end.
+  std::unique_ptr<Gtk::Label> stopped_;
+  struct EndedPage {
+    std::string address;
+    std::string title;
+  };
+  std::optional<EndedPage> ended_;
   // Owned: the reference taken in Adopt is dropped in the destructor.
   WebKitWebView* view_ = nullptr;
   // The page on show and how its loads went. The engine's own main resource
@@ -126,10 +141,12 @@ class WebKitBrowser : public WebBrowser {
   bool menu_window_chosen_ = false;
   ScriptDialogs dialogs_;
   CommandWatch watch_;
+  // The page process is being ended for a load of the user's.
+  bool ending_for_load_ = false;
+  // The end of an unresponsive page process, due once the engine's verdict has been told.
+  sigc::connection ending_;
   // The load under way has committed its page.
   bool page_arrived_ = false;
-  // A page committed since the page process last started.
-  bool page_process_answers_ = false;
   ViewConfinement confinement_{session_};
   // The empty start document, the wait at the first-load gate and the load that follows.
   LoadStart start_{[this](const Glib::ustring& address) { LoadNow(address); }};

@@ -1,13 +1,12 @@
 #include "browser/WebKitDocument.h"
 
 #include <giomm/cancellable.h>
-#include <glibmm/main.h>
 #include <webkit2/webkit2.h>
 
-#include <algorithm>
 #include <cstring>
 
 #include "browser/PageLoad.h"
+#include "framework/Wait.h"
 
 namespace browser {
 
@@ -33,7 +32,6 @@ bool IsHtml(WebKitWebResource* resource) {
 // What the engine's answer to a request for the page's bytes fills in. Shared
 // with the callback, which may still arrive after the wait has given up.
 struct PendingData {
-  Glib::RefPtr<Glib::MainLoop> loop;
   bool done = false;
   std::unique_ptr<guchar, decltype(&g_free)> bytes{nullptr, &g_free};
   gsize size = 0;
@@ -50,7 +48,6 @@ void OnDataReady(GObject* resource, GAsyncResult* result, gpointer data) {
     g_error_free(error);
   }
   pending.done = true;
-  pending.loop->quit();
 }
 
 }  // namespace
@@ -81,24 +78,12 @@ std::int32_t WebKitDocument::Save(Stream& stream, bool) {
   if (!resource_ || load_->LastLoadFailed() || load_->Document() != resource_.get()) return kNotThePage;
 
   auto pending = std::make_shared<PendingData>();
-  pending->loop = Glib::MainLoop::create();
   auto cancellable = Gio::Cancellable::create();
   webkit_web_resource_get_data(resource_.get(), cancellable->gobj(), &OnDataReady,
                                new std::shared_ptr<PendingData>(pending));
-  bool timed_out = false;
-  const gint64 left_ms = std::max<gint64>((deadline - g_get_monotonic_time()) / 1000, 1);
-  sigc::connection timer = Glib::signal_timeout().connect(
-      [&] {
-        timed_out = true;
-        pending->loop->quit();
-        return false;
-      },
-      static_cast<unsigned>(left_ms));
-  if (!pending->done) pending->loop->run();
-  timer.disconnect();
-  if (!pending->done) {
+  if (!fw::WaitUntil([&] { return pending->done; }, deadline)) {
     cancellable->cancel();
-    return timed_out ? kTimedOut : kNoData;
+    return kTimedOut;
   }
   if (!pending->bytes) return kNoData;
   stream.Write(pending->bytes.get(), pending->size);

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "AppFixture.h"
+#include "app/Addresses.h"
 #include "app/Program.h"
 #include "framework/Paths.h"
 
@@ -19,6 +20,8 @@ TEST(TurkishTexts, GtksOwnTextsComeInTurkishUnderAnyLocale) {
   const std::string messages = setlocale(LC_MESSAGES, nullptr);
   const char* before = g_getenv("LANGUAGE");
   const std::string languages = before ? before : "";
+  const char* messages_before = g_getenv("LC_MESSAGES");
+  const std::string messages_env = messages_before ? messages_before : "";
   struct Row {
     const char* locale;
     const char* language;  // null: none set
@@ -34,8 +37,14 @@ TEST(TurkishTexts, GtksOwnTextsComeInTurkishUnderAnyLocale) {
     app::PreferTurkishTexts();
     EXPECT_STREQ(g_getenv("LANGUAGE"), row.preferred);
     EXPECT_STREQ(g_dgettext("gtk30", "_Cancel"), "_İptal Et");
+    // The page processes it starts read the same.
+    if (std::string(row.locale) == "C") EXPECT_STREQ(g_getenv("LC_MESSAGES"), "C.UTF-8");
   }
   setlocale(LC_MESSAGES, messages.c_str());
+  if (messages_before)
+    g_setenv("LC_MESSAGES", messages_env.c_str(), TRUE);
+  else
+    g_unsetenv("LC_MESSAGES");
   if (before)
     g_setenv("LANGUAGE", languages.c_str(), TRUE);
   else
@@ -223,6 +232,18 @@ TEST_F(StartupTest, TopPanelControlsGetThePlacesAndSizesOfTheLayout) {
   EXPECT_EQ(f.StatusBar1.get_allocated_height(), 19);
   EXPECT_EQ(f.Client().get_allocated_width(), 1039);
   EXPECT_EQ(f.Client().get_allocated_height(), 627);
+}
+
+// Hidden browsing's rules are readied once tab 1's page is in, so that a
+// hidden Go finds them made and waits for nothing.
+TEST_F(StartupTest, EveryProxysRulesAreReadiedOnceTabOneHasLoaded) {
+  ShowMainWindow();
+  EXPECT_TRUE(Tab(1).prepared.empty());
+  Tab(1).Commit();
+  Tab(1).Finish();
+  ASSERT_TRUE(testing_support::SpinUntil([&] { return Tab(1).prepared.size() == app::kProxyTable.size(); }));
+  for (std::size_t proxy = 0; proxy < app::kProxyTable.size(); ++proxy)
+    EXPECT_EQ(Tab(1).prepared[proxy], app::ProxyPrefix(context.settings, static_cast<int>(proxy)).raw()) << proxy;
 }
 
 }  // namespace

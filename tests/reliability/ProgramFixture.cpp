@@ -5,6 +5,9 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <gtkmm/container.h>
+#include <gtkmm/label.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -106,6 +109,13 @@ void ProgramFixture::ShowTab(int tab) {
 void ProgramFixture::Go(const std::string& url) {
   Form1().Edit1.SetText(url);
   Form1().BitBtn3.Click();
+}
+
+std::string NoticeOf(browser::WebBrowser& control) {
+  std::string text;
+  for (Gtk::Widget* child : dynamic_cast<Gtk::Container&>(control.Widget()).get_children())
+    if (auto* label = dynamic_cast<Gtk::Label*>(child); label && label->get_visible()) text = label->get_text();
+  return text;
 }
 
 void ProgramFixture::PopupsOpenedAndClosed(int rounds, const std::function<bool(int)>& after) {

@@ -21,6 +21,8 @@ using testing_support::Page;
 std::vector<pid_t> WebProcesses();
 // User plus system CPU time of a process, in clock ticks; -1 once it is gone.
 long CpuTicks(pid_t pid);
+// The words a control shows in place of its page, while a label of ours is on show there; else empty.
+std::string NoticeOf(browser::WebBrowser& control);
 
 struct Memory {
   long rss_kib = 0;

@@ -8,10 +8,12 @@
 #include <map>
 
 #include "ProgramFixture.h"
+#include "browser/ErrorPages.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using reliability::NoticeOf;
 using reliability::Page;
 using testing_support::SpinUntil;
 
@@ -175,6 +177,106 @@ TEST_F(StuckPageTest, APopupStuckInAnEndlessScriptLoadsOnGit) {
   RunScript(f.Browser(2), "document.title = 'Diğer hâlâ'");
   EXPECT_TRUE(SpinUntil([&] { return f.Browser(2).LocationName() == "Diğer hâlâ"; }, 5s));
   g_signal_handlers_disconnect_by_data(View(f.Browser(2)), this);
+}
+
+// A page busy for 2.5 s answers the engine before it would judge it: Stop
+// stops loading, and the page and the window it opened keep their process.
+TEST_F(StuckPageTest, ABusyPageAndItsPopupSurviveStop) {
+  site.Page("/diger", Page("Diğer"));
+  site.Page("/acan", Page("Açan"));
+  site.Page("/acilan", Page("Açılan"));
+  site.Page("/basladi", "");
+  ASSERT_NO_FATAL_FAILURE(StartWithTabs("/acan"));
+  app::TForm1& f = Form1();
+  RunScript(f.Browser(1), "window.open('/acilan')");
+  ASSERT_TRUE(SpinUntil([&] { return f.Owned().size() == 1; }, 20s));
+  auto& popup = dynamic_cast<app::TForm3&>(*f.Owned().back());
+  ASSERT_TRUE(SpinUntil([&] { return Loaded(*popup.WebBrowser1, site.Url("/acilan")); }, 20s));
+  g_signal_connect(View(f.Browser(1)), "web-process-terminated", G_CALLBACK(&OnTerminated), this);
+  g_signal_connect(View(*popup.WebBrowser1), "web-process-terminated", G_CALLBACK(&OnTerminated), this);
+
+  RunScript(f.Browser(1), "setTimeout(function () { var x = new XMLHttpRequest(); x.open('GET', '/basladi', false); "
+                          "x.send(); var t = performance.now(); while (performance.now() - t < 2500) {} "
+                          "document.title = 'Hâlâ burada'; }, 0);");
+  ASSERT_TRUE(SpinUntil([&] { return site.Hits("/basladi") == 1; }, 20s));
+  f.BitBtn4.Click();
+  EXPECT_TRUE(SpinUntil([&] { return f.Browser(1).LocationName() == "Hâlâ burada"; }, 20s))
+      << f.Browser(1).LocationName().raw();
+  EXPECT_TRUE(SpinUntil([&] { return !webkit_web_view_is_loading(View(f.Browser(1))); }, 20s));
+  // Past the engine's own judgement, the page and its popup still run script.
+  RunScript(*popup.WebBrowser1, "document.title = 'Açılan hâlâ'");
+  EXPECT_TRUE(SpinUntil([&] { return popup.WebBrowser1->LocationName() == "Açılan hâlâ"; }, 20s));
+  EXPECT_TRUE(terminated.empty());
+  EXPECT_EQ(NoticeOf(f.Browser(1)), "");
+  EXPECT_EQ(f.Browser(1).LocationURL(), site.Url("/acan"));
+  g_signal_handlers_disconnect_by_data(View(f.Browser(1)), this);
+  g_signal_handlers_disconnect_by_data(View(*popup.WebBrowser1), this);
+}
+
+// The tab's page sticks in its process, which a popup shares. The tab's
+// command ends the process: a popup says why, in our words, and keeps its
+// address; its own buttons bring its page back.
+TEST_F(StuckPageTest, PopupsOfAnEndedProcessSayWhyAndLoadAgain) {
+  enum class TabCommand { Go, Stop };
+  enum class PopupCommand { Git, Yenile };
+  struct Row {
+    const char* name;
+    TabCommand tab;
+    PopupCommand popup;
+  } rows[] = {{"Go in the tab, YENİLE in the popup", TabCommand::Go, PopupCommand::Yenile},
+              {"Stop in the tab, GİT in the popup", TabCommand::Stop, PopupCommand::Git}};
+  site.Page("/diger", Page("Diğer"));
+  site.Page("/acan", Page("Açan"));
+  site.Page("/acilan", Page("Açılan"));
+  site.Page("/kurtar", Page("Kurtarıldı"));
+  site.Page("/donuyor", "");
+  site.Page("/sonsuz-betik", Page("Betik", "onload = function () { var x = new XMLHttpRequest(); "
+                                           "x.open('GET', '/donuyor', false); x.send(); for (;;) {} };"));
+  ASSERT_NO_FATAL_FAILURE(StartWithTabs("/acan"));
+  app::TForm1& f = Form1();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Go(site.Url("/acan"));
+    ASSERT_TRUE(SpinUntil([&] { return Loaded(f.Browser(1), site.Url("/acan")); }, 20s));
+    const std::size_t before = f.Owned().size();
+    RunScript(f.Browser(1), "window.open('/acilan')");
+    ASSERT_TRUE(SpinUntil([&] { return f.Owned().size() == before + 1; }, 20s));
+    auto& popup = dynamic_cast<app::TForm3&>(*f.Owned().back());
+    ASSERT_TRUE(SpinUntil([&] { return Loaded(*popup.WebBrowser1, site.Url("/acilan")); }, 20s));
+    const int stuck_hits = site.Hits("/donuyor");
+    // Same site, same process: the popup shares what the tab's page holds.
+    RunScript(f.Browser(1), "location.href = '/sonsuz-betik'");
+    ASSERT_TRUE(SpinUntil([&] { return site.Hits("/donuyor") == stuck_hits + 1; }, 20s));
+
+    if (row.tab == TabCommand::Go) {
+      Go(site.Url("/kurtar"));
+      ASSERT_TRUE(SpinUntil([&] { return Loaded(f.Browser(1), site.Url("/kurtar")); }, kComesBack));
+    } else {
+      f.BitBtn4.Click();
+      ASSERT_TRUE(SpinUntil([&] { return NoticeOf(f.Browser(1)) != ""; }, kComesBack));
+      EXPECT_NE(NoticeOf(f.Browser(1)).find(site.Url("/sonsuz-betik")), std::string::npos) << NoticeOf(f.Browser(1));
+      EXPECT_EQ(f.Browser(1).LocationURL(), site.Url("/sonsuz-betik"));
+    }
+    ASSERT_TRUE(SpinUntil([&] { return NoticeOf(*popup.WebBrowser1) != ""; }, kComesBack));
+    const std::string notice = NoticeOf(*popup.WebBrowser1);
+    EXPECT_NE(notice.find(browser::kStoppedTitle), std::string::npos) << notice;
+    EXPECT_NE(notice.find(site.Url("/acilan") + " adresindeki sayfa yanıt vermediği için kapatıldı"), std::string::npos)
+        << notice;
+    EXPECT_EQ(popup.WebBrowser1->LocationURL(), site.Url("/acilan"));
+
+    const int hits = site.Hits("/acilan");
+    if (row.popup == PopupCommand::Yenile) {
+      popup.SpeedButton5.Click();
+    } else {
+      popup.Edit1.SetText(site.Url("/acilan"));
+      popup.SpeedButton3.Click();
+    }
+    EXPECT_TRUE(SpinUntil([&] { return site.Hits("/acilan") == hits + 1; }, 20s));
+    EXPECT_TRUE(SpinUntil([&] { return Loaded(*popup.WebBrowser1, site.Url("/acilan")) && NoticeOf(*popup.WebBrowser1) == ""; }, 20s))
+        << NoticeOf(*popup.WebBrowser1);
+    RunScript(*popup.WebBrowser1, "document.title = 'Yeniden açıldı'");
+    EXPECT_TRUE(SpinUntil([&] { return popup.WebBrowser1->LocationName() == "Yeniden açıldı"; }, 20s));
+  }
 }
 
 using DialogLoopTest = reliability::ProgramFixture;

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "ProgramFixture.h"
+#include "browser/ErrorPages.h"
 
 namespace {
 
@@ -129,6 +130,30 @@ TEST_P(WebProcessKillTest, ProgramAndOtherTabsGoOnAndTheTabLoadsAgain) {
   EXPECT_TRUE(recorders.dialogs.empty());
   for (int tab = 1; tab <= 5; ++tab)
     g_signal_handlers_disconnect_by_data(View(f.Browser(tab)), this);
+}
+
+// A page process that ends by itself leaves our words in its tab, naming the
+// page's address, which the tab keeps reading as before.
+TEST_F(WebProcessKillTest, AnEndedPageSaysSoAndKeepsItsAddress) {
+  site.Page(Path(1), Page(Title(1)));
+  StartProgram();
+  app::TForm1& f = Form1();
+  Go(site.Url(Path(1)));
+  ASSERT_TRUE(SpinUntil([&] { return f.Browser(1).LocationName() == Title(1); }, 20s));
+  g_signal_connect(View(f.Browser(1)), "web-process-terminated", G_CALLBACK(&OnTerminated), this);
+  const pid_t victim = ProcessOf(1);
+  ASSERT_GT(victim, 0);
+  ASSERT_EQ(kill(victim, SIGKILL), 0);
+  ASSERT_TRUE(SpinUntil([&] { return terminated.size() == 1; }, 20s));
+  ASSERT_TRUE(SpinUntil([&] { return reliability::NoticeOf(f.Browser(1)) != ""; }, 5s));
+  const std::string notice = reliability::NoticeOf(f.Browser(1));
+  EXPECT_NE(notice.find(browser::kStoppedTitle), std::string::npos) << notice;
+  EXPECT_NE(notice.find(site.Url(Path(1)) + " adresindeki sayfa durdu"), std::string::npos) << notice;
+  EXPECT_EQ(f.Browser(1).LocationURL(), site.Url(Path(1)));
+  EXPECT_EQ(f.Browser(1).LocationName(), Title(1));
+  EXPECT_TRUE(SpinUntil([&] { return f.Edit1.Text() == site.Url(Path(1)); }, 5s)) << f.Edit1.Text().raw();
+  EXPECT_TRUE(SpinUntil([&] { return f.Caption() == Title(1) + " / Ombrivo"; }, 5s)) << f.Caption().raw();
+  g_signal_handlers_disconnect_by_data(View(f.Browser(1)), this);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WebProcessKillTest,
