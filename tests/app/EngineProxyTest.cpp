@@ -7,10 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "FrameworkTest.h"
 #include "Proxy.h"
 #include "Support.h"
 #include "app/Addresses.h"
 #include "app/Program.h"
+#include "app/Unit3.h"
 #include "app/Unit1.h"
 #include "app/Unit4.h"
 #include "browser/WebKitBrowser.h"
@@ -165,6 +167,30 @@ TEST_F(HiddenBrowsing, HiddenPageAndItsWindowsReachTheSiteOnlyThroughTheProxy) {
       EXPECT_GE(target.Hits(lure.path), 1) << lure.name;
     }
   }
+}
+
+// A middle-click on a link of a hidden page: the link's window is confined as
+// the tab is, and its page comes through the proxy, never from the site.
+TEST_F(HiddenBrowsing, AMiddleClickedLinkOfAHiddenPageOpensConfinedThroughTheProxy) {
+  // Relative, so that it stays under the proxy's path, as a CGI proxy rewrites links.
+  target.Page("/liste", "<html><head><title>Liste</title></head><body style=\"margin:0\">"
+                        "<a href=\"hedef\" style=\"display:block;height:3000px\">Hedef</a></body></html>");
+  target.Page("/hedef", "<html><head><title>Hedef</title></head><body>hedef</body></html>");
+  ShowMainWindow();
+  GoHidden("http://" + target.HostPort() + "/liste");
+  ASSERT_TRUE(SpinUntil([&] { return f().WebBrowser1->LocationName() == "Liste"; }, 20s));
+  Gtk::Widget& page = *Glib::wrap(GTK_WIDGET(dynamic_cast<browser::WebKitBrowser&>(*f().WebBrowser1).View()));
+  ASSERT_TRUE(testing_support::SpinUntilLaidOut(page));
+  fwtest::Click(page, 2);
+  ASSERT_TRUE(SpinUntil([&] { return f().Owned().size() == 1; }, 20s));
+  auto& popup = dynamic_cast<app::TForm3&>(*f().Owned().back());
+  EXPECT_TRUE(SpinUntil([&] { return popup.WebBrowser1->LocationName() == "Hedef"; }, 20s))
+      << popup.WebBrowser1->LocationURL();
+  EXPECT_FALSE(popup.WebBrowser1->Confinement().empty());
+  EXPECT_EQ(popup.WebBrowser1->Confinement(), f().WebBrowser1->Confinement());
+  EXPECT_EQ(target.Hits("/hedef"), 1);
+  EXPECT_EQ(target.DirectHits(), 0);
+  EXPECT_EQ(f().WebBrowser1->LocationName(), "Liste");
 }
 
 // What the address box holds and the site is asked for, by what was typed.
