@@ -118,6 +118,9 @@ void TForm3::SpeedButton2Click() {
 }
 
 void TForm3::SpeedButton3Click() {
+  // An address the user typed is theirs to reach, as Go in open mode is:
+  // the page's confinement does not hold it.
+  if (!WebBrowser1->Confinement().empty()) WebBrowser1->Unconfine();
   WebBrowser1->Navigate(Edit1.Text());
   Timer1.SetEnabled(true);
 }

@@ -36,6 +36,12 @@ void ViewConfinement::Lift(WebKitWebView* view) {
   g_object_set_data(G_OBJECT(view), kOriginKey, nullptr);
 }
 
+void ViewConfinement::Forget() {
+  filter_ = nullptr;
+  origin_.clear();
+  address_.clear();
+}
+
 bool ViewConfinement::Allows(const char* uri) const {
   return origin_.empty() || ConfinementRules::Allows(origin_, uri);
 }

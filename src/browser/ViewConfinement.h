@@ -22,6 +22,8 @@ class ViewConfinement {
   void Apply(WebKitWebView* view, const Glib::ustring& address);
   // Lets `view` go anywhere again.
   void Lift(WebKitWebView* view);
+  // The view it was applied to is gone: nothing is confined any more.
+  void Forget();
 
   // The address given to Apply; empty while the view is not confined.
   const Glib::ustring& Address() const { return address_; }

@@ -61,10 +61,23 @@ WebKitBrowser::WebKitBrowser(Session& session)
 
 WebKitBrowser::~WebKitBrowser() {
   ending_.disconnect();
-  if (!view_) return;
+  if (view_) DropView();
+}
+
+void WebKitBrowser::DropView() {
+  watch_.Cancel();
+  dialogs_.CloseShown();
+  g_signal_handlers_disconnect_by_data(webkit_web_view_get_find_controller(view_), this);
   g_signal_handlers_disconnect_by_data(view_, this);
   gtk_widget_destroy(GTK_WIDGET(view_));
   g_object_unref(view_);
+  view_ = nullptr;
+  load_ = std::make_shared<PageLoad>();
+  if (ended_) {
+    ended_.reset();
+    stopped_->hide();
+    hint_.Area().show();
+  }
 }
 
 WebKitWebView& WebKitBrowser::EnsureView() {
@@ -386,7 +399,17 @@ void WebKitBrowser::PrepareConfinement(const Glib::ustring& address) {
 }
 
 void WebKitBrowser::Unconfine() {
-  if (view_) confinement_.Lift(view_);
+  if (!view_ || confinement_.Address().empty()) return;
+  if (opened_by_engine_) {
+    // A window that a confined page opened wears that page's rules, whatever
+    // its own view is told: only a view of its own is free of them. Its next
+    // load starts there, and the opener stays as it was.
+    DropView();
+    confinement_.Forget();
+    opened_by_engine_ = false;
+    return;
+  }
+  confinement_.Lift(view_);
 }
 
 void WebKitBrowser::Command(const std::function<void()>& act) {

@@ -62,6 +62,8 @@ class WebKitBrowser : public WebBrowser {
 
  private:
   WebKitWebView& EnsureView();
+  // Lets the view go, with its page; the next operation makes a fresh one.
+  void DropView();
   void Adopt(WebKitWebView* view);
   void ConnectViewSignals();
   // The load the start sequence lets go.

@@ -294,4 +294,27 @@ TEST(ConfinementLookAlikes, AHostThatMerelyMatchesTheProxysPatternIsRefused) {
   EXPECT_EQ(trap.proxy.Hits("/resim.png"), 0);
 }
 
+// A confined page's window keeps to the proxy until the user sends it an
+// address of their own: then the window goes there, as a tab in open mode does.
+TEST_F(ConfinementTest, AConfinedWindowLoadsWhatTheUserSendsOnceUnconfined) {
+  site.Page("/yazilan", "<html><head><title>Yazılan</title></head><body></body></html>");
+  control.ConfineTo(Prefix());
+  SpringLures();
+  browser::WebKitBrowser& window = *ProxiedWindow();
+  // Still confined, the window's own navigations keep to the proxy.
+  window.Navigate(site.Url("/yazilan"));
+  ASSERT_TRUE(SpinUntil([&] { return !IsLoading(window); }, 30s));
+  EXPECT_EQ(site.Hits("/yazilan"), 0);
+  window.Unconfine();
+  window.Navigate(site.Url("/yazilan"));
+  EXPECT_TRUE(testing_support::WaitForTitle(window, "Yazılan")) << window.LocationName().raw();
+  EXPECT_EQ(site.Hits("/yazilan"), 1);
+  // The page that opened it is as confined as before.
+  EXPECT_EQ(control.Confinement(), Prefix());
+  control.Navigate(site.Url("/yazilan"));
+  ASSERT_TRUE(SpinUntil([&] { return !IsLoading(control); }, 30s));
+  EXPECT_EQ(site.Hits("/yazilan"), 1);
+  EXPECT_EQ(site.DirectHits(), 1);
+}
+
 }  // namespace

@@ -399,4 +399,20 @@ TEST_F(PopupTest, PastTwentyClosedTheOneClosedLongestAgoGoesAndItsPopupsPassToIt
   EXPECT_TRUE(recorders.dialogs.empty());
 }
 
+// A confined page's window keeps to the page's proxy, until the user types an
+// address of their own into it and sends it: that goes where they said.
+TEST_F(PopupTest, GitTakesTheConfinementOffThePopupBeforeItLoadsTheTypedAddress) {
+  browser::FakeBrowser& tab = Tab(1);
+  tab.ConfineTo("http://127.0.0.1:9/vekil/");
+  app::TForm3& popup = Request(tab);
+  browser::FakeBrowser& page = Page(popup);
+  ASSERT_EQ(page.Confinement(), "http://127.0.0.1:9/vekil/");
+  page.log.clear();
+  popup.Edit1.SetText("orneksite.test/yazilan");
+  fwtest::Click(popup.SpeedButton3);
+  EXPECT_EQ(page.log, (std::vector<std::string>{"Unconfine", "Navigate orneksite.test/yazilan"}));
+  EXPECT_EQ(page.Confinement(), "");
+  EXPECT_EQ(tab.Confinement(), "http://127.0.0.1:9/vekil/");
+}
+
 }  // namespace
