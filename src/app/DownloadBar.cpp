@@ -43,6 +43,11 @@ DownloadBar::DownloadBar() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 2) {
   set_no_show_all(true);
 }
 
+// The session's downloads outlive the windows.
+DownloadBar::~DownloadBar() {
+  if (list_) list_->OnChange = nullptr;
+}
+
 void DownloadBar::Watch(browser::DownloadList& list) {
   list_ = &list;
   list.OnChange = [this] { Show(); };

@@ -23,6 +23,9 @@ std::string SizeText(std::uint64_t bytes);
 class DownloadBar : public Gtk::Box {
  public:
   DownloadBar();
+  ~DownloadBar() override;
+  DownloadBar(const DownloadBar&) = delete;
+  DownloadBar& operator=(const DownloadBar&) = delete;
   // From now on shows what `list` holds, as it changes.
   void Watch(browser::DownloadList& list);
 

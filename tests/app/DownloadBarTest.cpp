@@ -58,6 +58,16 @@ TEST_F(DownloadBarTest, EachFileHasARowWhileItArrivesAndTheBarHidesWithoutAny) {
   EXPECT_FALSE(bar.get_visible());
 }
 
+TEST_F(DownloadBarTest, ABarThatIsGoneHearsNoMore) {
+  ListDouble outliving;
+  {
+    app::DownloadBar gone;
+    gone.Watch(outliving);
+  }
+  EXPECT_FALSE(outliving.OnChange);
+  outliving.Set({{1, "sonra.zip", 1, 2}});
+}
+
 TEST_F(DownloadBarTest, IptalAndEscapeOnARowStopThatFileAlone) {
   list.Set({{7, "bir.zip", 10, 100}, {8, "iki.zip", 20, 100}});
   fwtest::ShowAndWait(window);
