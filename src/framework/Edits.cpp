@@ -209,7 +209,22 @@ ComboBoxEx::ComboBoxEx() : Gtk::ComboBox(true) {
       get_entry()->set_icon_from_pixbuf(picture, Gtk::ENTRY_ICON_PRIMARY);
     else
       get_entry()->unset_icon(Gtk::ENTRY_ICON_PRIMARY);
+    FitChosen();
   });
+  // The picture takes room from the caption: a chosen caption is drawn
+  // smaller rather than cut (typed text keeps its size and scrolls).
+  get_entry()->signal_size_allocate().connect([this](Gtk::Allocation&) { FitChosen(); }, /*after=*/true);
+}
+
+void ComboBoxEx::FitChosen() {
+  if (get_active_row_number() < 0) {
+    UnfitEntryText(*get_entry());
+    return;
+  }
+  // The caption is the item's own text; the picture only adorns it, so it
+  // gives way where both cannot be whole.
+  if (!FitEntryText(*get_entry()) && get_entry()->get_icon_pixbuf(Gtk::ENTRY_ICON_PRIMARY))
+    get_entry()->unset_icon(Gtk::ENTRY_ICON_PRIMARY);
 }
 
 void ComboBoxEx::SetPrompt(const Glib::ustring& prompt) {

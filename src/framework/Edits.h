@@ -97,6 +97,7 @@ class ComboBoxEx : public Gtk::ComboBox {
   Gtk::CellRendererPixbuf picture_renderer_;
   const ImageList* images_ = nullptr;
   sigc::connection changed_;
+  void FitChosen();
 };
 
 // A drop-down list that cannot be typed into, unsorted. GTK's own combo box

@@ -19,18 +19,24 @@ void SetLabelText(Gtk::Label& label, const Glib::ustring& text) {
 
 namespace {
 
-// The label's own font, as its style gives it, without what a fit added.
-Pango::FontDescription StyleFont(Gtk::Label& label) {
-  return label.get_style_context()->get_font(label.get_style_context()->get_state());
+// What a fit reads and sets: the text shown and its attributes, on a label or an entry.
+PangoAttrList* Attributes(Gtk::Label& label) { return gtk_label_get_attributes(label.gobj()); }
+PangoAttrList* Attributes(Gtk::Entry& entry) { return gtk_entry_get_attributes(entry.gobj()); }
+void SetAttributes(Gtk::Label& label, PangoAttrList* attributes) { gtk_label_set_attributes(label.gobj(), attributes); }
+void SetAttributes(Gtk::Entry& entry, PangoAttrList* attributes) { gtk_entry_set_attributes(entry.gobj(), attributes); }
+
+// The widget's own font, as its style gives it, without what a fit added.
+Pango::FontDescription StyleFont(Gtk::Widget& widget) {
+  return widget.get_style_context()->get_font(widget.get_style_context()->get_state());
 }
 
 // The width of `text` in `font` at `size` (Pango units, points or pixels as the font's own size is).
-int TextWidth(Gtk::Label& label, Pango::FontDescription font, int size) {
+int TextWidth(Gtk::Widget& widget, const Glib::ustring& text, Pango::FontDescription font, int size) {
   if (font.get_size_is_absolute())
     font.set_absolute_size(size);
   else
     font.set_size(size);
-  Glib::RefPtr<Pango::Layout> layout = label.create_pango_layout(label.get_text());
+  Glib::RefPtr<Pango::Layout> layout = widget.create_pango_layout(text);
   layout->set_font_description(font);
   int width = 0, height = 0;
   layout->get_pixel_size(width, height);
@@ -38,8 +44,7 @@ int TextWidth(Gtk::Label& label, Pango::FontDescription font, int size) {
 }
 
 // The size a fit set, if it set one.
-std::optional<int> FittedSize(Gtk::Label& label) {
-  PangoAttrList* attributes = gtk_label_get_attributes(label.gobj());
+std::optional<int> FittedSize(PangoAttrList* attributes) {
   if (!attributes) return std::nullopt;
   PangoAttrIterator* it = pango_attr_list_get_iterator(attributes);
   std::optional<int> size;
@@ -49,29 +54,31 @@ std::optional<int> FittedSize(Gtk::Label& label) {
   return size;
 }
 
-void Fit(Gtk::Label& label, int width) {
-  const Pango::FontDescription font = StyleFont(label);
+template <class TextWidget>
+void Fit(TextWidget& widget, int width) {
+  const Glib::ustring text = widget.get_text();
+  const Pango::FontDescription font = StyleFont(widget);
   const int own = font.get_size();
   int size = own;
-  if (own > 0 && width > 0 && TextWidth(label, font, own) > width) {
+  if (own > 0 && width > 0 && TextWidth(widget, text, font, own) > width) {
     // Points or pixels: the floor is 7 pt either way, at the screen's resolution.
-    const double dpi = label.get_screen()->get_resolution();
+    const double dpi = widget.get_screen()->get_resolution();
     const double points_per_unit = font.get_size_is_absolute() ? 72.0 / (dpi > 0 ? dpi : 96.0) : 1.0;
     const int floor = static_cast<int>(std::ceil(kSmallestTextPoints * PANGO_SCALE / points_per_unit));
     const int step = std::max(1, PANGO_SCALE / 4);
-    size = std::max(floor, own * width / std::max(1, TextWidth(label, font, own)));
+    size = std::max(floor, own * width / std::max(1, TextWidth(widget, text, font, own)));
     // Glyph widths do not scale exactly with the size: step down until it fits.
-    while (size > floor && TextWidth(label, font, size) > width) size = std::max(floor, size - step);
+    while (size > floor && TextWidth(widget, text, font, size) > width) size = std::max(floor, size - step);
   }
-  if (FittedSize(label).value_or(own) == size) return;
+  if (FittedSize(Attributes(widget)).value_or(own) == size) return;
   if (size == own) {
-    gtk_label_set_attributes(label.gobj(), nullptr);
+    SetAttributes(widget, nullptr);
     return;
   }
   PangoAttrList* attributes = pango_attr_list_new();
   pango_attr_list_insert(attributes, font.get_size_is_absolute() ? pango_attr_size_new_absolute(size)
                                                                  : pango_attr_size_new(size));
-  gtk_label_set_attributes(label.gobj(), attributes);
+  SetAttributes(widget, attributes);
   pango_attr_list_unref(attributes);
 }
 
@@ -90,9 +97,20 @@ void FitText(Gtk::Label& label) {
       /*after=*/true);
 }
 
+bool FitEntryText(Gtk::Entry& entry) {
+  GdkRectangle area;
+  gtk_entry_get_text_area(entry.gobj(), &area);
+  Fit(entry, area.width);
+  int width = 0, height = 0;
+  pango_layout_get_pixel_size(gtk_entry_get_layout(entry.gobj()), &width, &height);
+  return width <= area.width;
+}
+
+void UnfitEntryText(Gtk::Entry& entry) { SetAttributes(entry, nullptr); }
+
 double TextPoints(Gtk::Label& label) {
   const Pango::FontDescription font = StyleFont(label);
-  const int size = FittedSize(label).value_or(font.get_size());
+  const int size = FittedSize(Attributes(label)).value_or(font.get_size());
   const double dpi = label.get_screen()->get_resolution();
   const double unit = font.get_size_is_absolute() ? 72.0 / (dpi > 0 ? dpi : 96.0) : 1.0;
   return size * unit / PANGO_SCALE;

@@ -1,6 +1,7 @@
 #pragma once
 // Text shown, not typed: the status bar and the table of text cells.
 #include <gtkmm/box.h>
+#include <gtkmm/entry.h>
 #include <gtkmm/frame.h>
 #include <gtkmm/grid.h>
 #include <gtkmm/label.h>
@@ -73,6 +74,11 @@ inline constexpr double kSmallestTextPoints = 7.0;
 // kSmallestTextPoints, instead of being cut. (Below that it would end in an
 // ellipsis; no text of the windows comes near it.)
 void FitText(Gtk::Label& label);
+// The same for the text an entry shows now, in its text area as it is
+// allocated now; false if even the smallest size does not fit.
+// UnfitEntryText gives it back its own size.
+bool FitEntryText(Gtk::Entry& entry);
+void UnfitEntryText(Gtk::Entry& entry);
 // The size the label's text is drawn in now, in points.
 double TextPoints(Gtk::Label& label);
 

@@ -75,6 +75,18 @@ std::string CutInEntry(Gtk::Entry& entry, const Glib::ustring& text) {
   return "";
 }
 
+// What keeps the text the entry shows now, in the size it draws it in, from its text area.
+std::string CutShownInEntry(Gtk::Entry& entry) {
+  if (!entry.get_mapped()) return "not shown";
+  GdkRectangle area;
+  gtk_entry_get_text_area(entry.gobj(), &area);
+  int width = 0, height = 0;
+  pango_layout_get_pixel_size(gtk_entry_get_layout(entry.gobj()), &width, &height);
+  if (width > area.width)
+    return "text of " + std::to_string(width) + " px in a text area of " + std::to_string(area.width) + " px";
+  return "";
+}
+
 class TextsWholeTest : public AppFixture {};
 
 TEST_F(TextsWholeTest, TheFontsAreThoseOfAFreshSystem) {
@@ -150,6 +162,24 @@ TEST_F(TextsWholeTest, EveryTextOfTheFourWindowsIsDrawnWholeInItsPlace) {
   EXPECT_EQ(main.Edit4.Text(), "Aranacak Kelime");
   EXPECT_EQ(CutInEntry(main.Edit4, "Aranacak Kelime"), "") << "main window, search term";
   EXPECT_EQ(CutInEntry(*main.ComboBoxEx1.get_entry(), "Server Seçiniz!"), "") << "main window, proxy prompt";
+  // Each country once chosen, beside its flag. One caption is wider than the
+  // chooser even at the smallest size in DejaVu Sans, which has no condensed
+  // face: it gets all the room there is, its flag giving way.
+  main.RadioButton2.clicked();
+  Gtk::Entry& chosen = *main.ComboBoxEx1.get_entry();
+  const std::set<std::string> wider_than_the_chooser{"United Kingdom (İngiltere)"};
+  for (int k = 0; k < main.ComboBoxEx1.Count(); ++k) {
+    main.ComboBoxEx1.SetItemIndex(k);
+    const Glib::ustring caption = main.ComboBoxEx1.ItemCaption(k);
+    const bool too_wide = wider_than_the_chooser.count(caption.raw()) > 0;
+    auto settled = [&] {
+      return chosen.get_text() == caption &&
+             (too_wide ? !chosen.get_icon_pixbuf(Gtk::ENTRY_ICON_PRIMARY) : CutShownInEntry(chosen).empty());
+    };
+    testing_support::SpinUntil(settled, 5s);
+    EXPECT_TRUE(settled()) << "main window, chosen proxy \"" << caption << "\": " << CutShownInEntry(chosen);
+    if (!too_wide) EXPECT_TRUE(chosen.get_icon_pixbuf(Gtk::ENTRY_ICON_PRIMARY)) << caption << " keeps its flag";
+  }
 }
 
 TEST_F(TextsWholeTest, ALongAddressInTheStatusBarLeavesTheBrowsingStateInSight) {
