@@ -60,6 +60,22 @@ bool SpinUntilLaidOut(Gtk::Widget& widget) {
   return done;
 }
 
+void ClickAt(GtkWidget* widget, int x, int y, guint button, guint state) {
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(widget)));
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
+    event->button.button = button;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.state = state;
+    event->button.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(event, pointer);
+    gtk_widget_event(widget, event);
+    gdk_event_free(event);
+  }
+}
+
 fw::MsgResult RecordingDialogs::Show(const Glib::ustring& text, const Glib::ustring& caption,
                                      fw::MsgButtons buttons, fw::MsgIcon icon) {
   shown->push_back({text, caption, buttons, icon});
