@@ -251,6 +251,22 @@ def main():
                 key(Atspi, "Tab", "Control")
                 step(f"Ctrl+Tab to tab {n}", settle(orca), f"sekme {n} / 5")
 
+            # The search: the term typed into the search box, Enter; the panes
+            # are named after their services, their pages after their titles.
+            search_box = [n for n in bus.walk(frame) if n.getRole() == pyatspi.ROLE_TEXT and n.name == "Arama"][0]
+            search_box.queryComponent().grabFocus()
+            settle(orca)
+            Atspi.generate_keyboard_event(0, "gezi", Atspi.KeySynthType.STRING)
+            key(Atspi, "Return")
+            step("the search: a term and Enter", settle(orca, quiet=3), "Arama Sayfaları")
+            said = []
+            for _ in range(3):
+                key(Atspi, "Tab")
+                said += settle(orca, quiet=1.0)
+            step("Tab in the search window", said, LINKS[0])
+            key(Atspi, "Escape")
+            settle(orca)
+
             key(Atspi, "s", "Control")
             step("Ctrl+S: the save window", settle(orca), "Kaydetme Seçenekleri")
             key(Atspi, "Escape")

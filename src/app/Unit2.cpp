@@ -26,6 +26,7 @@ TForm2::TForm2(Context& context)
   fw::SetColors(Panel4, fw::Color::BtnFace, fw::Color::WindowText);
   top_.Fill(WebBrowser1->Widget());
   top_.Place(Panel4, 0, 0, 473, 25);
+  top_.Place(PaneNotice, 0, 0, 0, 0);  // takes no room
   Panel1.Fill(top_);
   Panel3.Fill(WebBrowser2->Widget());
   Panel2.Fill(WebBrowser3->Widget());
@@ -43,6 +44,25 @@ TForm2::TForm2(Context& context)
   Client().pack_start(Panel1, false, false);
   Client().pack_start(Panel3, true, true);
   Client().pack_end(Panel2, false, false);
+  // The focus that comes into a pane is in its page, whose own name a screen
+  // reader does not say: the pane is told first, with its service and its page.
+  struct Pane {
+    fw::Panel* panel;
+    const char* service;
+    browser::WebBrowser* page;
+  };
+  for (const Pane& pane : {Pane{&Panel1, "Yahoo", WebBrowser1.get()}, Pane{&Panel3, "Google", WebBrowser2.get()},
+                           Pane{&Panel2, "Türkçe Arama", WebBrowser3.get()}})
+    pane.panel->signal_set_focus_child().connect([this, pane](Gtk::Widget* child) {
+      if (!child) {
+        if (pane_with_focus_ == pane.panel) pane_with_focus_ = nullptr;
+        return;
+      }
+      if (pane_with_focus_ == pane.panel) return;
+      pane_with_focus_ = pane.panel;
+      const Glib::ustring title = pane.page->LocationName();
+      PaneNotice.Tell(title.empty() ? Glib::ustring(pane.service) : pane.service + (": " + title));
+    });
   Client().show_all();
 
   WebBrowser1->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser1NewWindow2(target, cancel); };

@@ -17,6 +17,7 @@ class TForm2 : public fw::Form {
   fw::Panel Panel3{fw::Panel::Bevel::Lowered};  // middle pane
   fw::Panel Panel2{fw::Panel::Bevel::Lowered};  // bottom pane
   Gtk::Label Panel4;                            // the advice strip in front of the top pane
+  fw::Notice PaneNotice;                        // tells a screen reader the pane the focus comes into
   std::unique_ptr<browser::WebBrowser> WebBrowser1, WebBrowser2, WebBrowser3;
 
   // Sends `term` to the three services, top to bottom, then shows the window
@@ -33,6 +34,7 @@ class TForm2 : public fw::Form {
  private:
   Context& context_;
   fw::Layers top_;
+  const Gtk::Widget* pane_with_focus_ = nullptr;
 };
 
 }  // namespace app

@@ -29,6 +29,9 @@ TForm3::TForm3(Context& context) : WebBrowser1(context.browsers.Create()), conte
   for (fw::SpeedButton* b : {&SpeedButton1, &SpeedButton2, &SpeedButton5, &SpeedButton3, &SpeedButton4})
     b->SetTabStop(true);
   Panel1.SetTabOrder({&SpeedButton1, &SpeedButton2, &SpeedButton5, &Edit1, &SpeedButton3, &SpeedButton4});
+  // A new popup has the keyboard in its address box, as when only that took
+  // the focus on the bar, not on its first button.
+  set_focus(Edit1);
   // Right-to-left reading order for the bar; the places of its controls stay as they are.
   for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&SpeedButton1, &SpeedButton2, &SpeedButton5,
                                                             &Edit1, &SpeedButton3, &SpeedButton4})

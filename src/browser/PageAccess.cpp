@@ -80,15 +80,20 @@ void WatchWindow(GtkWidget* view, GtkWidget*, gpointer) {
   g_signal_connect(window, "key-press-event", G_CALLBACK(WindowKeyPress), nullptr);
 }
 
-// What moves the focus now: nothing (the engine), a key with Control (a
-// switch of tabs), or anything else (a Tab, a click).
-enum class Mover { None, ControlKey, Other };
+// What moves the focus now: nothing (the engine), Tab or Shift+Tab, a key
+// with Control (a switch of tabs), or anything else (a window that comes up
+// and gives its first control the focus, a click).
+enum class Mover { None, Tab, ControlKey, Other };
 Mover CurrentMover() {
   GdkEvent* event = gtk_get_current_event();
   if (!event) return Mover::None;
-  const bool control = event->type == GDK_KEY_PRESS && (event->key.state & GDK_CONTROL_MASK);
+  Mover mover = Mover::Other;
+  if (event->type == GDK_KEY_PRESS && (event->key.state & GDK_CONTROL_MASK))
+    mover = Mover::ControlKey;
+  else if (event->type == GDK_KEY_PRESS && IsTab(event->key))
+    mover = Mover::Tab;
   gdk_event_free(event);
-  return control ? Mover::ControlKey : Mover::Other;
+  return mover;
 }
 
 gboolean OnFocus(GtkWidget* view, GtkDirectionType direction, gpointer) {
@@ -108,7 +113,9 @@ gboolean OnFocus(GtkWidget* view, GtkDirectionType direction, gpointer) {
     let_go_with = last_tab;
     return FALSE;
   }
-  if (gtk_widget_has_focus(view) || !gtk_widget_get_can_focus(view) || !gtk_widget_is_drawable(view)) return FALSE;
+  if (mover != Mover::Tab || gtk_widget_has_focus(view) || !gtk_widget_get_can_focus(view) ||
+      !gtk_widget_is_drawable(view))
+    return FALSE;
   gtk_widget_grab_focus(view);
   struct Pending {
     GtkWidget* view;

@@ -122,17 +122,19 @@ StatusBar::StatusBar(const std::vector<PanelSpec>& panels) : Gtk::Box(Gtk::ORIEN
     labels_.push_back(std::move(label));
   }
   atk_object_set_role(gtk_widget_get_accessible(GTK_WIDGET(gobj())), ATK_ROLE_STATUSBAR);
-  // Without text the notice takes no room; its name is what is told.
-  atk_object_set_role(gtk_widget_get_accessible(GTK_WIDGET(notice_.gobj())), ATK_ROLE_NOTIFICATION);
-  notice_.set_no_show_all(true);
   pack_end(notice_, false, false);
 }
 
-void StatusBar::Announce(const Glib::ustring& text) {
-  atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(notice_.gobj())), text.c_str());
+Notice::Notice() {
+  atk_object_set_role(gtk_widget_get_accessible(GTK_WIDGET(gobj())), ATK_ROLE_NOTIFICATION);
+  set_no_show_all(true);
+}
+
+void Notice::Tell(const Glib::ustring& text) {
+  atk_object_set_name(gtk_widget_get_accessible(GTK_WIDGET(gobj())), text.c_str());
   // A notification is told when it comes to be shown.
-  notice_.hide();
-  notice_.show();
+  hide();
+  show();
 }
 
 Glib::ustring StatusBar::PanelText(int index) const { return labels_.at(index)->get_text(); }

@@ -14,6 +14,15 @@
 namespace fw {
 
 // A status bar of panels; the last one takes the rest of the width.
+// Tells assistive technology a text at once, wherever the keyboard is: a
+// notification that appears, with the text as its name. It has no text of
+// its own, so nothing of it shows on the screen.
+class Notice : public Gtk::Label {
+ public:
+  Notice();
+  void Tell(const Glib::ustring& text);
+};
+
 class StatusBar : public Gtk::Box {
  public:
   struct PanelSpec {
@@ -27,16 +36,14 @@ class StatusBar : public Gtk::Box {
   int PanelCount() const { return static_cast<int>(labels_.size()); }
   Glib::ustring PanelText(int index) const;
   void SetPanelText(int index, const Glib::ustring& text);
-  // Tells assistive technology `text` at once, wherever the keyboard is, as
-  // a notification that appears in the bar; nothing shows on the screen.
-  void Announce(const Glib::ustring& text);
-  // The notification object of the last announcement.
+  // Tells assistive technology `text` as a notification of the bar.
+  void Announce(const Glib::ustring& text) { notice_.Tell(text); }
   Gtk::Widget& Notice() { return notice_; }
 
  private:
   std::vector<std::unique_ptr<Gtk::Frame>> frames_;
   std::vector<std::unique_ptr<Gtk::Label>> labels_;
-  Gtk::Label notice_;
+  fw::Notice notice_;
 };
 
 // A table of text cells.

@@ -109,6 +109,7 @@ TEST_F(TabOrderTest, APopupsBarIsInTheTabOrderInTheOrderItStands) {
   app::TForm3::NewWindowFor(Form1(), context);
   auto& popup = dynamic_cast<app::TForm3&>(*Form1().Owned().back());
   fwtest::ShowAndWait(popup);
+  EXPECT_EQ(popup.get_focus(), &popup.Edit1) << "a new popup has the keyboard in its address box";
   const std::map<Gtk::Widget*, std::string> names = {
       {&popup.SpeedButton1, "GERİ"}, {&popup.SpeedButton2, "İLERİ"}, {&popup.SpeedButton5, "YENİLE"},
       {&popup.Edit1, "Adres"},       {&popup.SpeedButton3, "GİT"},   {&popup.SpeedButton4, "DUR"},

@@ -20,7 +20,8 @@ WAIT = bus.WAIT
 TAB, SHIFT = 23, 50  # key codes of Tab and the left Shift on the X server's default map
 
 LINKS = ["Birinci bağlantı", "İkinci bağlantı"]
-bus.PAGES["/ikinci"] = "İkinci Sayfa"
+bus.PAGES.update({"/ikinci": "İkinci Sayfa", "/bin/search": "Yahoo Sonuçları", "/search": "Google Sonuçları",
+                  "/src/": "Türkçe Sonuçlar"})
 CONTROL, L, RETURN = 37, 46, 36
 
 
@@ -209,6 +210,37 @@ def main():
         listener.pump_until(lambda: False, timeout=1)
         assert listener.notices == [told], listener.notices
         print("told:", listener.notices)
+
+        # The search window comes up with the focus in the top pane, which is
+        # told by its service; Tab goes into its page, and on into the next
+        # pane, which is told with its service and its page.
+        listener.notices.clear()
+        search_box = [n for n in bus.walk(frame) if n.getRole() == pyatspi.ROLE_TEXT and n.name == "Arama"][0]
+        search_box.queryComponent().grabFocus()
+        assert listener.pump_until(lambda: listener.focused[-1] == ("text", "Arama"))
+        Atspi.generate_keyboard_event(0, "gezi", Atspi.KeySynthType.STRING)
+        Atspi.generate_keyboard_event(RETURN, None, Atspi.KeySynthType.PRESSRELEASE)
+        assert listener.pump_until(lambda: listener.notices), "nothing told as the search window came up"
+        assert listener.notices[0].startswith("Yahoo"), listener.notices
+
+        def search_window():
+            app = frame.parent
+            for i in range(app.childCount):
+                w = app.getChildAtIndex(i)
+                if w is not None and w.name == "Ombrivo / Arama Sayfaları" and \
+                        w.getState().contains(pyatspi.STATE_SHOWING):
+                    return w
+            return None
+        window = bus.wait_for("the search window", search_window)
+        results = [bus.PAGES[p] for p in ("/bin/search", "/search", "/src/")]
+        bus.wait_for(f"the panes' pages {results}", lambda: sorted(
+            n.name for n in bus.walk(window) if n.getRole() == pyatspi.ROLE_REDUNDANT_OBJECT) == sorted(results))
+        listener.notices.clear()
+        assert listener.press()[1] == ("link", LINKS[0])
+        assert listener.press()[1] == ("link", LINKS[1])
+        assert listener.press()[1] == ("link", LINKS[0])
+        assert listener.notices == ["Google: " + bus.PAGES["/search"]], listener.notices
+        print("the search panes told:", listener.notices)
 
 
 if __name__ == "__main__":
