@@ -3,6 +3,7 @@
 #include <glibmm/main.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -171,9 +172,14 @@ void WebKitBrowser::OnLoadChanged(int load_event) {
   // an empty document in place of the address asked for.
   const std::string asked = std::exchange(asked_, {});
   if (asked.empty() || asked == kStartDocumentAddress) return;
-  if (const char* uri = webkit_web_view_get_uri(view_); uri && std::strcmp(uri, kStartDocumentAddress) == 0)
-    ShowOwnPage(ErrorPage(asked, FailureReason(WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT)),
-                asked);
+  const char* uri = webkit_web_view_get_uri(view_);
+  if (!uri || std::strcmp(uri, kStartDocumentAddress) != 0) return;
+  // That document took a place in the history, which Back and Forward step over.
+  if (WebKitBackForwardListItem* blank =
+          webkit_back_forward_list_get_current_item(webkit_web_view_get_back_forward_list(view_)))
+    stand_ins_.emplace_back(WEBKIT_BACK_FORWARD_LIST_ITEM(g_object_ref(blank)));
+  ShowOwnPage(ErrorPage(asked, FailureReason(WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_CANNOT_USE_RESTRICTED_PORT)),
+              asked);
 }
 
 int WebKitBrowser::OnScriptDialog(WebKitScriptDialog* dialog) {
@@ -472,17 +478,29 @@ void WebKitBrowser::DropWaitingLoad() {
   if (start_.Drop() && OnLocationChange) OnLocationChange();
 }
 
+WebKitBackForwardListItem* WebKitBrowser::HistoryStep(int direction) {
+  WebKitBackForwardList* list = webkit_web_view_get_back_forward_list(&EnsureView());
+  for (int n = direction;; n += direction) {
+    WebKitBackForwardListItem* item = webkit_back_forward_list_get_nth_item(list, n);
+    const bool stand_in = std::any_of(stand_ins_.begin(), stand_ins_.end(),
+                                      [&](const auto& blank) { return blank.get() == item; });
+    if (!stand_in) return item;
+  }
+}
+
 void WebKitBrowser::GoBack() {
+  WebKitBackForwardListItem* item = HistoryStep(-1);
   // The windows count on the error to know there was nothing to go back to.
-  if (!webkit_web_view_can_go_back(&EnsureView())) throw Error("Geri gidilecek sayfa yok");
+  if (!item) throw Error("Geri gidilecek sayfa yok");
   DropWaitingLoad();  // the later request wins, as it does over a load under way
-  GoTo(webkit_back_forward_list_get_back_item(webkit_web_view_get_back_forward_list(view_)));
+  GoTo(item);
 }
 
 void WebKitBrowser::GoForward() {
-  if (!webkit_web_view_can_go_forward(&EnsureView())) throw Error("İleri gidilecek sayfa yok");
+  WebKitBackForwardListItem* item = HistoryStep(+1);
+  if (!item) throw Error("İleri gidilecek sayfa yok");
   DropWaitingLoad();
-  GoTo(webkit_back_forward_list_get_forward_item(webkit_web_view_get_back_forward_list(view_)));
+  GoTo(item);
 }
 
 void WebKitBrowser::GoTo(WebKitBackForwardListItem* item) {

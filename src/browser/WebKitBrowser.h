@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "browser/GObject.h"
 #include "browser/LinkHint.h"
@@ -94,6 +95,9 @@ class WebKitBrowser : public WebBrowser {
   void EndPageProcess(bool for_load);
   void OnResponsiveChanged(GParamSpec* property);
   void GoTo(WebKitBackForwardListItem* item);
+  // The history entry `direction` (-1 back, +1 forward) steps to, past the
+  // stand-ins of refused loads; null when there is none.
+  WebKitBackForwardListItem* HistoryStep(int direction);
   int OnScriptDialog(WebKitScriptDialog* dialog);
   // `reason` is a WebKitWebProcessTerminationReason.
   void OnWebProcessTerminated(int reason);
@@ -158,6 +162,8 @@ class WebKitBrowser : public WebBrowser {
   bool muted_ = false;
   // The address of the load under way, as the engine started it.
   std::string asked_;
+  // The history entries of the empty documents the engine put in place of refused loads.
+  std::vector<GObjectPtr<WebKitBackForwardListItem>> stand_ins_;
 };
 
 class WebKitBrowserFactory : public BrowserFactory {

@@ -213,6 +213,23 @@ TEST_F(OwnPagesTest, AWindowAPageOpensGetsOurPagesToo) {
   EXPECT_FALSE(Savable(popup));
 }
 
+TEST_F(OwnPagesTest, BackAndForwardOverARefusedPortStepPastTheEnginesEmptyPage) {
+  server.Page("/a", Page("Önceki"));
+  control.Navigate(server.Url("/a"));
+  ASSERT_TRUE(WaitForTitle(control, "Önceki"));
+  control.Navigate("http://127.0.0.1:6000/");
+  ASSERT_TRUE(WaitForTitle(control, browser::kErrorTitle));
+  ASSERT_TRUE(WaitUntilLoaded(control, "http://127.0.0.1:6000/"));
+  // The engine's empty page in between took a place in the history: the steps go past it.
+  control.GoBack();
+  ASSERT_TRUE(WaitForTitle(control, "Önceki")) << control.LocationURL().raw();
+  EXPECT_TRUE(WaitUntilLoaded(control, server.Url("/a")));
+  EXPECT_THROW(control.GoBack(), browser::Error);
+  control.GoForward();
+  EXPECT_TRUE(WaitForTitle(control, browser::kErrorTitle)) << control.LocationURL().raw();
+  EXPECT_TRUE(WaitUntilLoaded(control, "http://127.0.0.1:6000/"));
+}
+
 // A site's page holds the window it opened; our page in that window is none of the site's.
 TEST_F(OwnPagesTest, ASitesScriptCannotReadOrChangeOurPage) {
   server.Page("/", "<html><head><title>Açan</title></head><body><script>var w = window.open('/kopuk')</script></body></html>");

@@ -1,5 +1,6 @@
 // Popup windows over the real engine: pages that open windows by script and
 // by link, popups of popups, closing, and pages that open windows in a loop.
+#include <algorithm>
 #include <set>
 
 #include "EngineApp.h"
@@ -236,6 +237,46 @@ TEST_F(EnginePopupTest, AMiddleClickOnALinkOpensItInAPopupAndTheTabKeepsItsPage)
   EXPECT_TRUE(SpinUntil([&] { return popup.Caption() == "Hedef"; }, 10s)) << popup.Caption().raw();
   EXPECT_EQ(Form1().WebBrowser1->LocationURL(), site.Url("/liste.htm"));
   EXPECT_EQ(site.Hits("/hedef.htm"), 1);
+}
+
+TEST_F(EnginePopupTest, AClosedPopupDestroyedPastTheBoundLeavesTheWindowItOpenedWorking) {
+  site.Fallback([](const std::string& path, const std::string&) {
+    return testing_support::TestServer::Response{200, "text/html; charset=utf-8", Page("Pencere " + path)};
+  });
+  // The page opens one window, which opens another; then each click opens one more.
+  site.Page("/acan.htm", Page("Açan", "window.open('/a.htm'); var n = 0;") +
+                             "<div style=\"position:fixed;left:0;top:0;right:0;bottom:0\" "
+                             "onclick=\"window.open('/x' + (++n) + '.htm')\"></div>");
+  site.Page("/a.htm", Page("A", "window.open('/b.htm');"));
+  site.Page("/b.htm", Page("B"));
+  StartProgram();
+  OpenInTab1("/acan.htm");
+  ASSERT_TRUE(SpinUntil([&] { return Popups(Form1()).size() == 1 && Popups(*Popups(Form1())[0]).size() == 1; }, 30s));
+  app::TForm3* a = Popups(Form1())[0];
+  app::TForm3* b = Popups(*a)[0];
+  ASSERT_TRUE(SpinUntil([&] { return Loaded(*b->WebBrowser1, site.Url("/b.htm")); }, 30s));
+  fwtest::SendDelete(*a);
+
+  // Twenty more closed: the first closed, with its page, goes.
+  for (std::size_t k = 1; k <= app::ClosedPopups::kKept; ++k) {
+    const std::size_t before = Popups(Form1()).size();
+    fwtest::Click(*Glib::wrap(GTK_WIDGET(View(*Form1().WebBrowser1))));
+    ASSERT_TRUE(SpinUntil([&] { return Popups(Form1()).size() == before + 1; }, 30s)) << k;
+    app::TForm3* popup = Popups(Form1()).back();
+    ASSERT_TRUE(SpinUntil([&] { return Loaded(*popup->WebBrowser1, site.Url("/x" + std::to_string(k) + ".htm")); }, 30s))
+        << k;
+    fwtest::SendDelete(*popup);
+  }
+  const auto of_main = Popups(Form1());
+  EXPECT_EQ(std::find(of_main.begin(), of_main.end(), a), of_main.end());
+  ASSERT_NE(std::find(of_main.begin(), of_main.end(), b), of_main.end());
+  // The window it opened stays on the screen and goes on browsing.
+  EXPECT_TRUE(b->get_visible());
+  b->Edit1.SetText(site.Url("/c.htm"));
+  b->SpeedButton3.Click();
+  EXPECT_TRUE(SpinUntil([&] { return Loaded(*b->WebBrowser1, site.Url("/c.htm")); }, 30s));
+  EXPECT_TRUE(SpinUntil([&] { return b->WebBrowser1->LocationName() == "Pencere /c.htm"; }, 30s));
+  EXPECT_TRUE(recorders.dialogs.empty());
 }
 
 // Every popup window under `owner`, at any depth.
