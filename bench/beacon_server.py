@@ -48,6 +48,15 @@ def page(title, name, script=""):
     return PAGE.format(title=title, page=name, script=script).encode()
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that moves on to the next page closes the connection of
+        # the one it was given: each of the Go commands does. No fault of the site.
+        if isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            return
+        super().handle_error(request, client_address)
+
+
 class Site:
     """One site on its own port, serving from a thread of its own."""
 
@@ -98,7 +107,7 @@ class Site:
             def log_message(self, *args):
                 pass
 
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server = Server(("127.0.0.1", 0), Handler)
         self.server.daemon_threads = True
         self.port = self.server.server_address[1]
         self.host = f"127.0.0.1:{self.port}"

@@ -38,10 +38,12 @@ void FirstLoadGate::Load(const void* control, std::function<void()> start) {
 
 void FirstLoadGate::Cancel(const void* control) {
   std::erase_if(waiting_, [&](const Waiter& w) { return w.control == control; });
+  std::erase(released_, control);
   if (state_ == State::Holding && control == first_) Open();
 }
 
 void FirstLoadGate::Settled(const void* control) {
+  std::erase(released_, control);
   if (state_ == State::Holding && control == first_) Open();
 }
 
@@ -51,7 +53,9 @@ void FirstLoadGate::Open() {
   bound_timer_.disconnect();
   if (auto then = std::exchange(through_, nullptr)) then();
   // A start may ask for another load; by now that one goes through at once.
-  for (Waiter& w : std::exchange(waiting_, {})) w.start();
+  std::vector<Waiter> held = std::exchange(waiting_, {});
+  for (const Waiter& w : held) released_.push_back(w.control);
+  for (Waiter& w : held) w.start();
 }
 
 }  // namespace browser

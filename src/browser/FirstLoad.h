@@ -27,6 +27,8 @@ class FirstLoadGate {
   void Cancel(const void* control);
   // The control's load has ended, with or without a page.
   void Settled(const void* control);
+  // The first load and every load it held have ended: the start is through.
+  bool Through() const { return state_ == State::Open && released_.empty(); }
   // Runs `then` once, when the first load is through.
   void WhenThrough(std::function<void()> then) { through_ = std::move(then); }
 
@@ -42,6 +44,8 @@ class FirstLoadGate {
   const void* first_ = nullptr;
   std::chrono::milliseconds bound_;
   std::vector<Waiter> waiting_;
+  // Controls whose held loads have gone and not yet ended.
+  std::vector<const void*> released_;
   sigc::connection bound_timer_;
   std::function<void()> through_;
 };

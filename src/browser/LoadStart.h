@@ -52,6 +52,8 @@ class LoadStart {
   void Ended();
 
   State Now() const { return state_; }
+  // The loads of the start, this control's and those it shares the gate with, have all ended.
+  bool StartIsThrough() const { return !gate_ || gate_->Through(); }
   // The load that reads as asked for while it waits.
   const std::optional<Glib::ustring>& Waiting() const { return waiting_; }
   // The engine's events are the start document's own, not a page's.

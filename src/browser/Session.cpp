@@ -19,14 +19,18 @@ Session::Session(bool sandbox) {
   // Sites answer in Turkish whatever the desktop's language.
   const char* const languages[] = {"tr-TR", "tr", nullptr};
   webkit_web_context_set_preferred_languages(context_.get(), languages);
-  // Fields and text areas of pages are checked against the Turkish dictionary.
-  const char* const spelling[] = {"tr_TR", nullptr};
-  webkit_web_context_set_spell_checking_languages(context_.get(), spelling);
-  webkit_web_context_set_spell_checking_enabled(context_.get(), TRUE);
   downloads_ = std::make_unique<browser::Downloads>(context_.get());
 }
 
 Session::~Session() = default;
+
+void Session::CheckSpelling() {
+  if (checks_spelling_) return;
+  checks_spelling_ = true;
+  const char* const spelling[] = {"tr_TR", nullptr};
+  webkit_web_context_set_spell_checking_languages(context_.get(), spelling);
+  webkit_web_context_set_spell_checking_enabled(context_.get(), TRUE);
+}
 
 ConfinementRules& Session::Confinement() {
   if (!confinement_) confinement_ = std::make_unique<ConfinementRules>(settings_.get());

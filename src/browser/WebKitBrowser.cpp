@@ -151,7 +151,11 @@ void WebKitBrowser::OnLoadChanged(int load_event) {
   }
   // A load that failed ends without committing.
   if (load_event == WEBKIT_LOAD_COMMITTED) start_.Committed();
-  if (load_event == WEBKIT_LOAD_FINISHED) start_.Ended();
+  if (load_event == WEBKIT_LOAD_FINISHED) {
+    start_.Ended();
+    // A page has loaded, so the user may type into it; not before the others of the start.
+    if (start_.StartIsThrough()) session_.CheckSpelling();
+  }
   if (load_event == WEBKIT_LOAD_STARTED || load_event == WEBKIT_LOAD_COMMITTED)
     page_arrived_ = load_event == WEBKIT_LOAD_COMMITTED;
   load_->Changed(view_, load_event);

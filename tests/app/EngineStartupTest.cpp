@@ -67,6 +67,7 @@ TEST_F(EngineStart, TabOneCommitsBeforeTheOtherTabsStartOrAskTheSite) {
     std::vector<browser::WebKitBrowser*> others;
     std::vector<std::string> at_commit;
     int others_with_a_view = 0;
+    bool spelling_at_commit = false;
     bool committed = false;
   } seen{&site};
   for (int tab = 2; tab <= 5; ++tab) {
@@ -83,6 +84,7 @@ TEST_F(EngineStart, TabOneCommitsBeforeTheOtherTabsStartOrAskTheSite) {
                      s.committed = true;
                      for (const auto& r : s.site->Requests()) s.at_commit.push_back(r.path);
                      for (auto* other : s.others) s.others_with_a_view += other->View() ? 1 : 0;
+                     s.spelling_at_commit = webkit_web_context_get_spell_checking_enabled(webkit_web_view_get_context(view));
                    }),
                    &seen);
 
@@ -91,11 +93,15 @@ TEST_F(EngineStart, TabOneCommitsBeforeTheOtherTabsStartOrAskTheSite) {
   ASSERT_TRUE(seen.committed);
   EXPECT_EQ(seen.at_commit, std::vector<std::string>{"/"});
   EXPECT_EQ(seen.others_with_a_view, 0);
+  // Nor has the dictionary been loaded, which holds the user-interface thread a while.
+  EXPECT_FALSE(seen.spelling_at_commit);
   std::vector<std::string> pages;
   for (const auto& r : site.Requests())
     if (r.path == "/" || r.path == "/ombrivo.htm") pages.push_back(r.path);
   EXPECT_EQ(pages, (std::vector<std::string>{"/", "/ombrivo.htm", "/ombrivo.htm", "/ombrivo.htm", "/ombrivo.htm"}));
   EXPECT_TRUE(SpinUntil([&] { return f.Browser(5).LocationName() == "Hoş Geldiniz"; }, 20s));
+  // Once the start's pages have loaded, the pages' fields are spell-checked.
+  EXPECT_TRUE(SpinUntil([&] { return webkit_web_context_get_spell_checking_enabled(webkit_web_view_get_context(view)); }, 20s));
   EXPECT_TRUE(recorders.dialogs.empty());
 }
 
