@@ -94,9 +94,11 @@ class Listener:
             time.sleep(0.02)
         return False
 
-    def press(self, backwards=False):
+    def press(self, backwards=False, expect=None):
         """One Tab (or Shift+Tab); the focus it lands on, once the bus has
-        been quiet for a moment after it."""
+        been quiet for a moment after it. Given `expect`, the quiet moment
+        starts once that focus has been told (or the wait is over): a loaded
+        machine may tell the page's element well after the view itself."""
         before = len(self.focused)
         if backwards:
             self.Atspi.generate_keyboard_event(SHIFT, None, self.Atspi.KeySynthType.PRESS)
@@ -105,6 +107,8 @@ class Listener:
             self.Atspi.generate_keyboard_event(SHIFT, None, self.Atspi.KeySynthType.RELEASE)
         if not self.pump_until(lambda: len(self.focused) > before):
             return before, None
+        if expect is not None:
+            self.pump_until(lambda: self.focused[-1] == expect)
         # The page's element is told from the page's own process, after the
         # window's own controls: the last word of a press counts.
         settled = [len(self.focused), time.monotonic()]
@@ -147,7 +151,7 @@ def main():
         assert listener.pump_until(lambda: listener.focused and listener.focused[-1] == ("push button", "Ara"))
         forwards = [("page tab", bus.EXPECTED_TABS[0]), ("link", LINKS[0]), ("link", LINKS[1]), ("push button", "Durdur")]
         for round_number in (1, 2):
-            landed = [listener.press()[1] for _ in forwards]
+            landed = [listener.press(expect=f)[1] for f in forwards]
             assert landed == forwards, f"round {round_number} forwards: {landed}"
             # Round to the search button again.
             for _ in range(40):
@@ -163,7 +167,7 @@ def main():
             stop = [n for n in bus.walk(frame) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Durdur"][0]
             stop.queryComponent().grabFocus()
             assert listener.pump_until(lambda: listener.focused[-1] == ("push button", "Durdur"))
-            landed = [listener.press(backwards=True)[1] for _ in backwards]
+            landed = [listener.press(backwards=True, expect=f)[1] for f in backwards]
             assert landed == backwards, f"round {round_number} backwards: {landed}"
             left = listener.press(backwards=True)[1]
             assert left is not None and left[0] != "link", f"Shift+Tab stayed in the page: {left}"
@@ -174,7 +178,7 @@ def main():
         tab = [n for n in bus.walk(frame) if n.getRole() == pyatspi.ROLE_PAGE_TAB and n.name == bus.EXPECTED_TABS[0]][0]
         tab.queryComponent().grabFocus()
         assert listener.pump_until(lambda: listener.focused[-1] == ("page tab", bus.EXPECTED_TABS[0]))
-        assert listener.press()[1] == ("link", LINKS[0])
+        assert listener.press(expect=("link", LINKS[0]))[1] == ("link", LINKS[0])
         for keys, expected in ((["Control"], bus.EXPECTED_TABS[1]), (["Control", "Shift"], bus.EXPECTED_TABS[0])):
             before = len(listener.focused)
             for k in keys:

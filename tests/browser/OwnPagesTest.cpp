@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -110,19 +111,30 @@ bool Savable(browser::WebBrowser& control) {
 // What the page says, as the user reads it.
 std::string BodyText(browser::WebKitBrowser& control) { return Evaluate(control, "document.body.innerText"); }
 
+// Navigates and waits for the page that takes the load's place, one that
+// `shown` accepts. The address and the title alone would accept the page
+// before: until the engine has started the new load, it reads the new address
+// with the old title, and one of our pages follows another with the same title.
+bool NavigateUntilShown(browser::WebKitBrowser& control, const std::string& url,
+                        const std::function<bool(const Glib::ustring& title)>& shown) {
+  bool completed = false;
+  control.OnDocumentComplete = [&] { completed = true; };
+  control.Navigate(url);
+  const bool ended = SpinUntil(
+      [&] { return completed && control.LocationURL() == url && !IsLoading(control) && shown(control.LocationName()); },
+      30s);
+  control.OnDocumentComplete = nullptr;
+  return ended;
+}
+
 // Under load the engine at times gives up a handshake with a plain
 // cancellation instead of reporting the certificate (our general error page
 // then stands there); a new attempt reports it.
 bool ShowsCertificatePage(browser::WebKitBrowser& control, const std::string& url) {
   for (int attempt = 0; attempt < 3; ++attempt) {
-    control.Navigate(url);
-    const bool ended = SpinUntil(
-        [&] {
-          const Glib::ustring title = control.LocationName();
-          return control.LocationURL() == url && !IsLoading(control) &&
-                 (title == browser::kCertificateTitle || title == browser::kErrorTitle);
-        },
-        30s);
+    const bool ended = NavigateUntilShown(control, url, [](const Glib::ustring& title) {
+      return title == browser::kCertificateTitle || title == browser::kErrorTitle;
+    });
     if (!ended) return false;
     if (control.LocationName() == browser::kCertificateTitle) return true;
   }
@@ -186,8 +198,8 @@ TEST_F(OwnPagesTest, EachFailureGivesOurTitledPageAtTheFailedAddress) {
     if (row.title == browser::kCertificateTitle) {
       ASSERT_TRUE(ShowsCertificatePage(control, row.url)) << control.LocationName().raw();
     } else {
-      control.Navigate(row.url);
-      ASSERT_TRUE(WaitForTitle(control, row.title)) << control.LocationName().raw() << " at " << control.LocationURL().raw();
+      ASSERT_TRUE(NavigateUntilShown(control, row.url, [&](const Glib::ustring& title) { return title == row.title; }))
+          << control.LocationName().raw() << " at " << control.LocationURL().raw();
     }
     ASSERT_TRUE(WaitUntilLoaded(control, row.url));
     const std::string text = BodyText(control);

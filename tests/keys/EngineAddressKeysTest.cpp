@@ -24,8 +24,10 @@ using testing_support::SpinUntil;
 class EngineAddressKeysTest : public testing_support::ProxiedProgram {
  protected:
   EngineAddressKeysTest() {
-    target.Fallback([](const std::string&, const std::string&) {
-      return testing_support::TestServer::Response{.body = "<html><head><title>Yazılan</title></head></html>"};
+    // Each typed address gets a title of its own: one page's title then tells that it has replaced the last.
+    target.Fallback([](const std::string& path, const std::string&) {
+      return testing_support::TestServer::Response{.body = "<html><head><title>Yazılan " + path +
+                                                           "</title></head></html>"};
     });
   }
 
@@ -69,8 +71,12 @@ TEST_F(EngineAddressKeysTest, TypingAfterTheKeyOnAFollowedTabReachesTheSiteInOpe
     const std::string address = "http://" + target.HostPort() + path;
     KeyTypeEnter(f(), f().Edit1, f().Timer2, key.keyval, key.state, address);
     EXPECT_TRUE(SpinUntil([&] { return target.Hits(path) == 1; }, 20s)) << key.name << ": " << f().Edit1.Text().raw();
-    // Paused as by a click: the status bar, the caption and the title keep what the last tick wrote.
-    ASSERT_TRUE(SpinUntil([&] { return f().WebBrowser1->LocationURL() == address; }, 20s)) << key.name;
+    // Paused as by a click: the status bar, the caption and the title keep what the last tick wrote,
+    // also once the page has come. (Its address alone reads as loaded while the load still waits to start.)
+    ASSERT_TRUE(SpinUntil(
+        [&] { return f().WebBrowser1->LocationURL() == address && f().WebBrowser1->LocationName() == "Yazılan " + path; },
+        20s))
+        << key.name << ": " << f().WebBrowser1->LocationName().raw();
     EXPECT_FALSE(f().Timer2.Enabled()) << key.name;
     EXPECT_EQ(f().StatusBar1.PanelText(1), status) << key.name;
     EXPECT_EQ(f().Caption(), caption) << key.name;

@@ -19,8 +19,10 @@
 namespace testing_support {
 
 // Runs the main loop until `done` holds or `timeout` passes; true when it held.
+// The bound only ends a wait that failed: it leaves room for a web process
+// started on a loaded two-core machine.
 bool SpinUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+               std::chrono::milliseconds timeout = std::chrono::seconds(30));
 // Runs the main loop for `duration`.
 void SpinFor(std::chrono::milliseconds duration);
 // Runs the main loop until a timer of `interval` started now has ticked
