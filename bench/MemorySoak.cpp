@@ -20,8 +20,8 @@ using reliability::MemoryNow;
 constexpr long kProgramPssLimitKib = 1800 * 1024;
 // What the program may hold over its twenty closed popups, in popups' worth:
 // the page process hands back only part of what a destroyed popup held
-// (measured: about 8 popups' worth, reached by the 80th popup, flat after).
-constexpr long kMarginInPopups = 12;
+// (measured: 9 to 11 popups' worth, reached by the 100th popup, flat after).
+constexpr long kMarginInPopups = 14;
 // Growth over the second hundred, once that is reached.
 constexpr long kLaterGrowthInPopups = 3;
 
