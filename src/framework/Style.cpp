@@ -30,6 +30,7 @@ void InstallBaseStyle() {
     button.fw-control, .fw-control button { min-height: 0; min-width: 0; padding: 0; }
     entry.fw-control, .fw-control entry { min-height: 0; padding: 0 4px; }
     combobox.fw-control button, combobox.fw-control entry { min-height: 0; padding-top: 0; padding-bottom: 0; }
+    combobox.fw-control entry image.left { margin-left: -2px; margin-right: 2px; }
     radiobutton.fw-control { min-height: 0; padding: 0; }
     notebook.fw-pages > header > tabs > tab { min-height: 0; padding: 2px 8px; }
     .fw-statusbar frame label { padding: 1px 3px; }
