@@ -40,20 +40,8 @@ class DownloadsTest : public ::testing::Test {
     return std::find(proxy.Asked().begin(), proxy.Asked().end(), path) != proxy.Asked().end();
   }
   // Everything in the download folder, hidden files included.
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  std::string Read(const std::string& name) const {
-    std::string text;
-    gchar* contents = nullptr;
-    gsize size = 0;
-    if (g_file_get_contents((folder + "/" + name).c_str(), &contents, &size, nullptr)) text.assign(contents, size);
-    g_free(contents);
-    return text;
-  }
+  std::vector<std::string> Files() const { return testing_support::FileNames(folder); }
+  std::string Read(const std::string& name) const { return testing_support::FileText(folder + "/" + name); }
   bool Asks(std::size_t dialogs) {
     return SpinUntil([&] { return recorders.dialogs.size() >= dialogs; }, 20s) && recorders.dialogs.size() == dialogs;
   }

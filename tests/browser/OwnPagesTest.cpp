@@ -796,20 +796,8 @@ class DownloadTest : public OwnPagesTest {
     WaitForTitle(control, "Sayfa");
   }
 
-  std::vector<std::string> Files(const std::string& dir) const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  std::string Read(const std::string& name) const {
-    std::string text;
-    gchar* contents = nullptr;
-    gsize size = 0;
-    if (g_file_get_contents((folder + "/" + name).c_str(), &contents, &size, nullptr)) text.assign(contents, size);
-    g_free(contents);
-    return text;
-  }
+  std::vector<std::string> Files(const std::string& dir) const { return testing_support::FileNames(dir); }
+  std::string Read(const std::string& name) const { return testing_support::FileText(folder + "/" + name); }
 
   testing_support::TempDir root;
   std::string folder;

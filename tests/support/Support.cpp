@@ -4,6 +4,7 @@
 #include <glibmm/main.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -74,6 +75,21 @@ void ClickAt(GtkWidget* widget, int x, int y, guint button, guint state) {
     gtk_widget_event(widget, event);
     gdk_event_free(event);
   }
+}
+
+std::vector<std::string> FileNames(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string FileText(const std::string& path) {
+  gchar* contents = nullptr;
+  gsize size = 0;
+  if (!g_file_get_contents(path.c_str(), &contents, &size, nullptr)) return {};
+  const std::unique_ptr<gchar, decltype(&g_free)> owned(contents, &g_free);
+  return std::string(contents, size);
 }
 
 fw::MsgResult RecordingDialogs::Show(const Glib::ustring& text, const Glib::ustring& caption,

@@ -40,6 +40,11 @@ bool SpinUntilLaidOut(Gtk::Widget& widget);
 // takes it as a user's click at that point.
 void ClickAt(GtkWidget* widget, int x, int y, guint button = GDK_BUTTON_PRIMARY, guint state = 0);
 
+// The names in the folder `dir`, hidden files included, sorted.
+std::vector<std::string> FileNames(const std::string& dir);
+// All that the file at `path` holds; empty when it cannot be read.
+std::string FileText(const std::string& path);
+
 struct ShownDialog {
   Glib::ustring text;
   Glib::ustring caption;
