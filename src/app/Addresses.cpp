@@ -1,6 +1,7 @@
 #include "app/Addresses.h"
 
 #include <glib.h>
+#include <glibmm/uriutils.h>
 
 #include <cstring>
 
@@ -38,10 +39,7 @@ Glib::ustring ProxyTarget(const Glib::ustring& address) {
 }
 
 Glib::ustring QueryValue(const Glib::ustring& text) {
-  char* escaped = g_uri_escape_string(text.c_str(), nullptr, FALSE);
-  Glib::ustring value(escaped);
-  g_free(escaped);
-  return value;
+  return Glib::uri_escape_string(text, {}, false);
 }
 
 Glib::ustring HomeAddress(const Settings& settings) { return settings.home_host; }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "browser/WebBrowser.h"
 #include "framework/Wait.h"
@@ -24,14 +25,19 @@ constexpr unsigned kCompileTimeoutMs = 10000;
 constexpr const char* kHostHints[] = {"LinkDNSPrefetch", "LinkPreconnect", "LinkPreconnectEarlyHints",
                                       "LinkPrefetch"};
 
+template <class Each>
+void ForEachFeature(Each each) {
+  const std::unique_ptr<WebKitFeatureList, decltype(&webkit_feature_list_unref)> features(
+      webkit_settings_get_all_features(), &webkit_feature_list_unref);
+  for (gsize i = 0; i < webkit_feature_list_get_length(features.get()); ++i)
+    each(webkit_feature_list_get(features.get(), i));
+}
+
 void SetFeature(WebKitSettings* settings, const char* identifier, bool enabled) {
-  WebKitFeatureList* features = webkit_settings_get_all_features();
-  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
-    WebKitFeature* feature = webkit_feature_list_get(features, i);
+  ForEachFeature([&](WebKitFeature* feature) {
     if (std::strcmp(webkit_feature_get_identifier(feature), identifier) == 0)
       webkit_settings_set_feature_enabled(settings, feature, enabled);
-  }
-  webkit_feature_list_unref(features);
+  });
 }
 
 // The rule list's url-filter is a regular expression, written inside JSON.
@@ -55,7 +61,8 @@ std::string RulesFor(const std::string& origin) {
 WebKitSettings* CopyOf(WebKitSettings* shared) {
   WebKitSettings* copy = webkit_settings_new();
   guint count = 0;
-  GParamSpec** specs = g_object_class_list_properties(G_OBJECT_GET_CLASS(shared), &count);
+  const std::unique_ptr<GParamSpec*[], decltype(&g_free)> specs(
+      g_object_class_list_properties(G_OBJECT_GET_CLASS(shared), &count), &g_free);
   for (guint i = 0; i < count; ++i) {
     const GParamFlags flags = specs[i]->flags;
     if ((flags & G_PARAM_READWRITE) != G_PARAM_READWRITE || (flags & (G_PARAM_CONSTRUCT_ONLY | G_PARAM_DEPRECATED)))
@@ -66,16 +73,12 @@ WebKitSettings* CopyOf(WebKitSettings* shared) {
     g_object_set_property(G_OBJECT(copy), specs[i]->name, &value);
     g_value_unset(&value);
   }
-  g_free(specs);
-  WebKitFeatureList* features = webkit_settings_get_all_features();
-  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
-    WebKitFeature* feature = webkit_feature_list_get(features, i);
+  ForEachFeature([&](WebKitFeature* feature) {
     bool enabled = webkit_settings_get_feature_enabled(shared, feature);
     for (const char* hint : kHostHints)
       if (std::strcmp(webkit_feature_get_identifier(feature), hint) == 0) enabled = false;
     webkit_settings_set_feature_enabled(copy, feature, enabled);
-  }
-  webkit_feature_list_unref(features);
+  });
   return copy;
 }
 

@@ -2,6 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include "browser/GObject.h"
+
 namespace browser {
 namespace {
 
@@ -146,12 +148,10 @@ void OnDownloadActivated(GSimpleAction* action, GVariant*, gpointer view) {
 WebKitContextMenuItem* DownloadItem(WebKitWebView* view, const std::string& address, const char* label, int n) {
   // The menu keeps its items' actions by name.
   const std::string name = "ombrivo-download-" + std::to_string(n);
-  GSimpleAction* action = g_simple_action_new(name.c_str(), nullptr);
-  g_object_set_data_full(G_OBJECT(action), kAddressKey, g_strdup(address.c_str()), g_free);
-  g_signal_connect_object(action, "activate", G_CALLBACK(&OnDownloadActivated), view, GConnectFlags(0));
-  WebKitContextMenuItem* item = webkit_context_menu_item_new_from_gaction(G_ACTION(action), label, nullptr);
-  g_object_unref(action);
-  return item;
+  const GObjectPtr<GSimpleAction> action(g_simple_action_new(name.c_str(), nullptr));
+  g_object_set_data_full(G_OBJECT(action.get()), kAddressKey, g_strdup(address.c_str()), g_free);
+  g_signal_connect_object(action.get(), "activate", G_CALLBACK(&OnDownloadActivated), view, GConnectFlags(0));
+  return webkit_context_menu_item_new_from_gaction(G_ACTION(action.get()), label, nullptr);
 }
 
 }  // namespace

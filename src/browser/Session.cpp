@@ -39,10 +39,11 @@ ConfinementRules& Session::Confinement() {
 
 void Session::PrefetchHost(const std::string& address) {
   if (pages_.PageAt(AddressToLoad(address))) return;  // served here: nothing to look up
-  GUri* uri = g_uri_parse(AddressToLoad(address).c_str(), G_URI_FLAGS_NONE, nullptr);
+  const std::unique_ptr<GUri, decltype(&g_uri_unref)> uri(
+      g_uri_parse(AddressToLoad(address).c_str(), G_URI_FLAGS_NONE, nullptr), &g_uri_unref);
   if (!uri) return;  // Nothing to look up in an address that does not parse.
-  if (const char* host = g_uri_get_host(uri); host && *host) webkit_web_context_prefetch_dns(context_.get(), host);
-  g_uri_unref(uri);
+  if (const char* host = g_uri_get_host(uri.get()); host && *host)
+    webkit_web_context_prefetch_dns(context_.get(), host);
 }
 
 }  // namespace browser

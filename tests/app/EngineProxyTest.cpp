@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "FrameworkTest.h"
+#include "ProxiedProgram.h"
 #include "Proxy.h"
 #include "Support.h"
 #include "app/Addresses.h"
@@ -26,16 +27,8 @@ using testing_support::SpinUntil;
 
 constexpr const char* kGermanPath = "/~itcs/proxy/nph-proxy.cgi/000000A/";
 
-class HiddenBrowsing : public ::testing::Test {
+class HiddenBrowsing : public testing_support::ProxiedProgram {
  protected:
-  HiddenBrowsing() {
-    site.Page("/", "<html><head><title>Ev</title></head></html>");
-    site.Page("/ombrivo.htm", "<html><head><title>Hoş Geldiniz</title></head></html>");
-    app::CreateForms(fw::Application::Current(), context);
-  }
-  ~HiddenBrowsing() override { fw::Application::Current().DestroyForms(); }
-
-  app::TForm1& f() { return *context.Form1; }
   void ShowMainWindow() {
     f().show();
     ASSERT_TRUE(SpinUntil([&] { return f().WebBrowser1->LocationName() == "Ev"; }, 20s));
@@ -55,20 +48,6 @@ class HiddenBrowsing : public ::testing::Test {
   bool ProxyAsked(const std::string& path, std::size_t times = 1) {
     return std::count(proxy.Asked().begin(), proxy.Asked().end(), path) >= static_cast<long>(times);
   }
-
-  testing_support::TempDrive drive;
-  testing_support::Recorders recorders;
-  testing_support::TestServer site;
-  testing_support::TestServer target;
-  testing_support::FetchingProxy proxy;
-  browser::Session session{/*sandbox=*/false};
-  browser::WebKitBrowserFactory browsers{session};
-  const std::string p = proxy.HostPort();
-  app::Context context{app::Settings{.home_host = site.HostPort(),
-                                     .proxy_hosts = {p, p, p, p, p, p},
-                                     .yahoo_host = "y",
-                                     .google_host = "g",
-                                     .tr_search_host = "t"}, browsers};
 };
 
 TEST_F(HiddenBrowsing, HiddenAddressGoesThroughTheChosenProxyAndTheTabShowsIt) {

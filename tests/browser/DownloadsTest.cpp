@@ -20,24 +20,9 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::ClickAt;
 using testing_support::SpinUntil;
 using testing_support::TestServer;
-
-// A press and a release of the right mouse button at (x, y) of the view.
-void RightClick(GtkWidget* view, int x, int y) {
-  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(view)));
-  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-    GdkEvent* event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(view)));
-    event->button.button = GDK_BUTTON_SECONDARY;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.time = GDK_CURRENT_TIME;
-    gdk_event_set_device(event, pointer);
-    gtk_widget_event(view, event);
-    gdk_event_free(event);
-  }
-}
 
 class DownloadsTest : public ::testing::Test {
  protected:
@@ -55,20 +40,8 @@ class DownloadsTest : public ::testing::Test {
     return std::find(proxy.Asked().begin(), proxy.Asked().end(), path) != proxy.Asked().end();
   }
   // Everything in the download folder, hidden files included.
-  std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  std::string Read(const std::string& name) const {
-    std::string text;
-    gchar* contents = nullptr;
-    gsize size = 0;
-    if (g_file_get_contents((folder + "/" + name).c_str(), &contents, &size, nullptr)) text.assign(contents, size);
-    g_free(contents);
-    return text;
-  }
+  std::vector<std::string> Files() const { return testing_support::FileNames(folder); }
+  std::string Read(const std::string& name) const { return testing_support::FileText(folder + "/" + name); }
   bool Asks(std::size_t dialogs) {
     return SpinUntil([&] { return recorders.dialogs.size() >= dialogs; }, 20s) && recorders.dialogs.size() == dialogs;
   }
@@ -161,7 +134,7 @@ TEST_F(DownloadsTest, TheDownloadItemsOfAHiddenPagesMenuFetchThroughTheProxy) {
         }),
         &seen);
     ASSERT_TRUE(SpinUntil([&] {
-      if (!seen.download && !seen.engines_item) RightClick(GTK_WIDGET(control.View()), 40, 40);
+      if (!seen.download && !seen.engines_item) ClickAt(GTK_WIDGET(control.View()), 40, 40, GDK_BUTTON_SECONDARY);
       return seen.download || seen.engines_item;
     }));
     g_signal_handler_disconnect(control.View(), handler);

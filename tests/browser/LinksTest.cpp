@@ -15,6 +15,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::ClickAt;
 using testing_support::Engine;
 using testing_support::SpinUntil;
 using testing_support::TestServer;
@@ -23,22 +24,6 @@ using testing_support::WaitUntilLoaded;
 
 GdkDevice* Pointer(GtkWidget* view) {
   return gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(view)));
-}
-
-// A press and a release at (x, y) of the view, with `state`'s modifiers held.
-void ClickAt(GtkWidget* view, int x, int y, guint button, guint state) {
-  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-    GdkEvent* event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(view)));
-    event->button.button = button;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.state = state;
-    event->button.time = GDK_CURRENT_TIME;
-    gdk_event_set_device(event, Pointer(view));
-    gtk_widget_event(view, event);
-    gdk_event_free(event);
-  }
 }
 
 void MoveTo(GtkWidget* view, int x, int y) {
@@ -113,7 +98,7 @@ TEST_F(LinksTest, MiddleCtrlAndShiftClickOpenTheLinkInANewWindowAndThePageStays)
   EXPECT_EQ(server.Hits("/hedef.htm"), 3);
 
   // A plain click follows the link in the same window.
-  ClickAt(View(), x + 60, 40, 1, 0);
+  ClickAt(View(), x + 60, 40);
   EXPECT_TRUE(WaitUntilLoaded(control, server.Url("/hedef.htm")));
   EXPECT_EQ(opened.size(), 3u);
 }
@@ -161,7 +146,7 @@ TEST_F(LinksTest, TheHoveredLinksAddressShowsAtTheBottomLeftOfThePage) {
   // Followed, the link's page takes the old page's hint with it, the pointer unmoved.
   MoveTo(View(), 50, 40);
   ASSERT_TRUE(SpinUntil([&] { return !hint.Shown().empty(); }, 10s));
-  ClickAt(View(), 50, 40, 1, 0);
+  ClickAt(View(), 50, 40);
   ASSERT_TRUE(WaitUntilLoaded(control, server.Url("/hedef.htm")));
   EXPECT_EQ(hint.Shown(), "");
 }

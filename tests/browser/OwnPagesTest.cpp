@@ -25,6 +25,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::ClickAt;
 using testing_support::Engine;
 using testing_support::IsLoading;
 using testing_support::SpinUntil;
@@ -493,22 +494,6 @@ std::vector<std::string> Labels(WebKitContextMenu* menu) {
   return labels;
 }
 
-// A press and a release of the right mouse button at (x, y) of the view.
-void RightClick(GtkWidget* view, int x, int y) {
-  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(view)));
-  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-    GdkEvent* event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(view)));
-    event->button.button = GDK_BUTTON_SECONDARY;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.time = GDK_CURRENT_TIME;
-    gdk_event_set_device(event, pointer);
-    gtk_widget_event(view, event);
-    gdk_event_free(event);
-  }
-}
-
 TEST_F(OwnPagesTest, ARightClickOnALinkInARealPageOffersTurkishCommands) {
   server.Page("/", "<html><body style=\"margin:0\"><a href=\"/b\" style=\"display:block;height:200px\">Bağlantı</a>"
                    "<p id=\"p\" style=\"margin:0;font-size:30px\">Seçilen metin</p></body></html>");
@@ -544,7 +529,7 @@ TEST_F(OwnPagesTest, ARightClickOnALinkInARealPageOffersTurkishCommands) {
     webkit_web_view_evaluate_javascript(control.View(), row.before, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
     labels.clear();
     ASSERT_TRUE(SpinUntil([&] {
-      if (labels.empty()) RightClick(GTK_WIDGET(control.View()), 40, row.y);
+      if (labels.empty()) ClickAt(GTK_WIDGET(control.View()), 40, row.y, GDK_BUTTON_SECONDARY);
       return !labels.empty();
     }));
     EXPECT_EQ(labels, row.labels);
@@ -607,7 +592,7 @@ TEST_F(OwnPagesTest, AMisspeltTurkishWordInAFieldIsMarkedAndTheMenuOffersTurkish
     }
     labels.clear();
     ASSERT_TRUE(SpinUntil([&] {
-      if (labels.empty()) RightClick(GTK_WIDGET(control.View()), 30, 20);
+      if (labels.empty()) ClickAt(GTK_WIDGET(control.View()), 30, 20, GDK_BUTTON_SECONDARY);
       return !labels.empty();
     }));
     if (row.marked) {
@@ -691,7 +676,7 @@ TEST_F(OwnPagesTest, TheMenuOfAFieldAsShownIsTurkishAndItsMarksStillWork) {
   control.Navigate(server.Url("/"));
   ASSERT_TRUE(WaitUntilLoaded(control, server.Url("/")));
   ASSERT_TRUE(SpinUntil([&] {
-    if (!ShownMenu()) RightClick(GTK_WIDGET(control.View()), 30, 20);
+    if (!ShownMenu()) ClickAt(GTK_WIDGET(control.View()), 30, 20, GDK_BUTTON_SECONDARY);
     return ShownMenu() != nullptr;
   }));
   GtkMenu* menu = ShownMenu();
@@ -727,7 +712,7 @@ TEST_F(OwnPagesTest, TheMenusNewWindowOpensWithThePagesShareSpent) {
   ASSERT_TRUE(SpinUntil([&] { return windows.size() == browser::kPopupsWithoutGesturePerPageLoad; }));
   // The user chooses the item in the menu as it is shown.
   ASSERT_TRUE(SpinUntil([&] {
-    if (!ShownMenu()) RightClick(GTK_WIDGET(control.View()), 40, 40);
+    if (!ShownMenu()) ClickAt(GTK_WIDGET(control.View()), 40, 40, GDK_BUTTON_SECONDARY);
     return ShownMenu() != nullptr;
   }));
   GtkMenu* menu = ShownMenu();
@@ -811,20 +796,8 @@ class DownloadTest : public OwnPagesTest {
     WaitForTitle(control, "Sayfa");
   }
 
-  std::vector<std::string> Files(const std::string& dir) const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  std::string Read(const std::string& name) const {
-    std::string text;
-    gchar* contents = nullptr;
-    gsize size = 0;
-    if (g_file_get_contents((folder + "/" + name).c_str(), &contents, &size, nullptr)) text.assign(contents, size);
-    g_free(contents);
-    return text;
-  }
+  std::vector<std::string> Files(const std::string& dir) const { return testing_support::FileNames(dir); }
+  std::string Read(const std::string& name) const { return testing_support::FileText(folder + "/" + name); }
 
   testing_support::TempDir root;
   std::string folder;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FrameworkTest.h"
-#include "Proxy.h"
+#include "ProxiedProgram.h"
 #include "Support.h"
 #include "app/Addresses.h"
 #include "app/Program.h"
@@ -21,21 +21,15 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::SpinUntil;
 
-class EngineAddressKeysTest : public ::testing::Test {
+class EngineAddressKeysTest : public testing_support::ProxiedProgram {
  protected:
   EngineAddressKeysTest() {
-    site.Page("/", "<html><head><title>Ev</title></head></html>");
-    site.Page("/ombrivo.htm", "<html><head><title>Hoş Geldiniz</title></head></html>");
     // Each typed address gets a title of its own: one page's title then tells that it has replaced the last.
     target.Fallback([](const std::string& path, const std::string&) {
       return testing_support::TestServer::Response{.body = "<html><head><title>Yazılan " + path +
                                                            "</title></head></html>"};
     });
-    app::CreateForms(fw::Application::Current(), context);
   }
-  ~EngineAddressKeysTest() override { fw::Application::Current().DestroyForms(); }
-
-  app::TForm1& f() { return *context.Form1; }
 
   // The key, then, once the box has the keyboard (a key the page leaves
   // comes back from the page's process), the address typed over the
@@ -51,21 +45,6 @@ class EngineAddressKeysTest : public ::testing::Test {
     fwtest::FocusIn(window);
     fwtest::Key(window, GDK_KEY_Return);
   }
-
-  testing_support::TempDrive drive;
-  testing_support::Recorders recorders;
-  testing_support::TestServer site;
-  testing_support::TestServer target;
-  testing_support::FetchingProxy proxy;
-  browser::Session session{/*sandbox=*/false};
-  browser::WebKitBrowserFactory browsers{session};
-  const std::string p = proxy.HostPort();
-  app::Context context{app::Settings{.home_host = site.HostPort(),
-                                     .proxy_hosts = {p, p, p, p, p, p},
-                                     .yahoo_host = "y",
-                                     .google_host = "g",
-                                     .tr_search_host = "t"},
-                       browsers};
 };
 
 struct AddressKey {

@@ -4,6 +4,7 @@
 #include <glibmm/main.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -58,6 +59,37 @@ bool SpinUntilLaidOut(Gtk::Widget& widget) {
   const bool done = SpinUntil([&] { return drawn; });
   g_signal_handler_disconnect(clock, handler);
   return done;
+}
+
+void ClickAt(GtkWidget* widget, int x, int y, guint button, guint state) {
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(widget)));
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
+    event->button.button = button;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.state = state;
+    event->button.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(event, pointer);
+    gtk_widget_event(widget, event);
+    gdk_event_free(event);
+  }
+}
+
+std::vector<std::string> FileNames(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string FileText(const std::string& path) {
+  gchar* contents = nullptr;
+  gsize size = 0;
+  if (!g_file_get_contents(path.c_str(), &contents, &size, nullptr)) return {};
+  const std::unique_ptr<gchar, decltype(&g_free)> owned(contents, &g_free);
+  return std::string(contents, size);
 }
 
 fw::MsgResult RecordingDialogs::Show(const Glib::ustring& text, const Glib::ustring& caption,

@@ -35,6 +35,16 @@ bool SpinForTicks(std::chrono::milliseconds interval, int ticks = 3);
 // check of places and sizes after a change waits for.
 bool SpinUntilLaidOut(Gtk::Widget& widget);
 
+// A press and a release of `button` at (x, y) of the widget's window, with
+// `state`'s modifiers held, handed straight to the widget: a page's view
+// takes it as a user's click at that point.
+void ClickAt(GtkWidget* widget, int x, int y, guint button = GDK_BUTTON_PRIMARY, guint state = 0);
+
+// The names in the folder `dir`, hidden files included, sorted.
+std::vector<std::string> FileNames(const std::string& dir);
+// All that the file at `path` holds; empty when it cannot be read.
+std::string FileText(const std::string& path);
+
 struct ShownDialog {
   Glib::ustring text;
   Glib::ustring caption;
