@@ -19,6 +19,7 @@
 #include "browser/Print.h"
 #include "browser/WebKitDocument.h"
 #include "framework/Dispatch.h"
+#include "framework/Style.h"
 
 namespace browser {
 
@@ -237,6 +238,9 @@ void WebKitBrowser::OnWebProcessTerminated(int reason) {
     stopped_->set_margin_start(48);
     stopped_->set_margin_end(48);
     stopped_->set_vexpand(true);
+    // The colours of a page, the theme's, light or dark: what the words stand
+    // in would otherwise lend them its own, the page area's white on white.
+    fw::SetColors(*stopped_, "@theme_base_color", "@theme_text_color");
     box_.pack_end(*stopped_, Gtk::PACK_EXPAND_WIDGET);
   }
   stopped_->set_markup(StoppedNotice(uri, reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API));
