@@ -494,20 +494,25 @@ std::vector<std::string> Labels(WebKitContextMenu* menu) {
   return labels;
 }
 
-TEST_F(OwnPagesTest, ARightClickOnALinkInARealPageOffersTurkishCommands) {
-  server.Page("/", "<html><body style=\"margin:0\"><a href=\"/b\" style=\"display:block;height:200px\">Bağlantı</a>"
-                   "<p id=\"p\" style=\"margin:0;font-size:30px\">Seçilen metin</p></body></html>");
-  control.Navigate(server.Url("/"));
-  ASSERT_TRUE(WaitUntilLoaded(control, server.Url("/")));
-  // Runs after the control's own handler, sees the menu as it would be shown and shows nothing.
-  std::vector<std::string> labels;
-  const gulong seen = g_signal_connect(
-      control.View(), "context-menu",
+// Runs after the control's own handler: keeps the menu's labels as it would
+// be shown, and shows nothing.
+gulong RecordMenuLabels(WebKitWebView* view, std::vector<std::string>& labels) {
+  return g_signal_connect(
+      view, "context-menu",
       G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer out) {
         *static_cast<std::vector<std::string>*>(out) = Labels(menu);
         return TRUE;
       }),
       &labels);
+}
+
+TEST_F(OwnPagesTest, ARightClickOnALinkInARealPageOffersTurkishCommands) {
+  server.Page("/", "<html><body style=\"margin:0\"><a href=\"/b\" style=\"display:block;height:200px\">Bağlantı</a>"
+                   "<p id=\"p\" style=\"margin:0;font-size:30px\">Seçilen metin</p></body></html>");
+  control.Navigate(server.Url("/"));
+  ASSERT_TRUE(WaitUntilLoaded(control, server.Url("/")));
+  std::vector<std::string> labels;
+  const gulong seen = RecordMenuLabels(control.View(), labels);
   struct Row {
     const char* over;
     int y;
@@ -569,13 +574,7 @@ TEST_F(OwnPagesTest, AMisspeltTurkishWordInAFieldIsMarkedAndTheMenuOffersTurkish
   control.Navigate(server.Url("/"));
   ASSERT_TRUE(WaitUntilLoaded(control, server.Url("/")));
   std::vector<std::string> labels;
-  const gulong seen = g_signal_connect(
-      control.View(), "context-menu",
-      G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer out) {
-        *static_cast<std::vector<std::string>*>(out) = Labels(menu);
-        return TRUE;
-      }),
-      &labels);
+  const gulong seen = RecordMenuLabels(control.View(), labels);
   struct Row {
     const char* typed;
     bool marked;
