@@ -29,9 +29,6 @@ TForm3::TForm3(Context& context) : WebBrowser1(context.browsers.Create()), conte
   for (fw::SpeedButton* b : {&SpeedButton1, &SpeedButton2, &SpeedButton5, &SpeedButton3, &SpeedButton4})
     b->SetTabStop(true);
   Panel1.SetTabOrder({&SpeedButton1, &SpeedButton2, &SpeedButton5, &Edit1, &SpeedButton3, &SpeedButton4});
-  // A new popup has the keyboard in its address box, as when only that took
-  // the focus on the bar, not on its first button.
-  set_focus(Edit1);
   // Right-to-left reading order for the bar; the places of its controls stay as they are.
   for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&SpeedButton1, &SpeedButton2, &SpeedButton5,
                                                             &Edit1, &SpeedButton3, &SpeedButton4})
@@ -41,6 +38,11 @@ TForm3::TForm3(Context& context) : WebBrowser1(context.browsers.Create()), conte
   Client().pack_start(WebBrowser1->Widget(), true, true);
   Client().pack_start(FindBar1, false, false);
   Client().show_all();
+  // A new popup has the keyboard in its address box, as when only that took
+  // the focus on the bar, not on its first button. The box grabs it: a focus
+  // handed to a window not yet shown bypasses its containers, so when the box
+  // goes first at destruction the window is left holding a freed widget.
+  Edit1.grab_focus();
 
   WebBrowser1->OnNewWindow2 = [this](auto*& target, bool& cancel) { WebBrowser1NewWindow2(target, cancel); };
   Timer1.OnTimer = [this] { Timer1Timer(); };

@@ -382,7 +382,12 @@ TEST_F(PopupTest, PastTwentyClosedTheOneClosedLongestAgoGoesAndItsPopupsPassToIt
   EXPECT_EQ(Popups(*context.Form1)[0], &first);
 
   app::TForm3& last = Request(Tab(1));
-  fwtest::SendDelete(last);
+  {
+    // The first goes now, with its address box that had the keyboard.
+    testing_support::ToolkitComplaints complaints;
+    fwtest::SendDelete(last);
+    EXPECT_EQ(complaints.Messages(), std::vector<std::string>{});
+  }
   EXPECT_EQ(context.closed_popups.Count(), app::ClosedPopups::kKept);
   const auto of_main = Popups(*context.Form1);
   EXPECT_EQ(std::find(of_main.begin(), of_main.end(), &first), of_main.end()) << "the first closed was kept";

@@ -118,6 +118,19 @@ Recorders::~Recorders() {
   fw::Application::Current().SetShell(std::move(previous_shell_));
 }
 
+ToolkitComplaints::ToolkitComplaints() {
+  const auto keep = [](const gchar* domain, GLogLevelFlags, const gchar* message, gpointer self) {
+    static_cast<ToolkitComplaints*>(self)->messages_.push_back(std::string(domain ? domain : "") + ": " + message);
+  };
+  for (const char* domain : {"GLib", "GLib-GObject", "GLib-GIO", "Gdk", "Gtk"})
+    handlers_.emplace_back(domain, g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                                                     keep, this));
+}
+
+ToolkitComplaints::~ToolkitComplaints() {
+  for (const auto& [domain, id] : handlers_) g_log_remove_handler(domain.c_str(), id);
+}
+
 TempDir::TempDir() {
   GError* error = nullptr;
   char* made = g_dir_make_tmp("ombrivo-test-XXXXXX", &error);

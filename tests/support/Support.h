@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/Dialogs.h"
@@ -67,6 +68,23 @@ class RecordingShell : public fw::Shell {
  public:
   void OpenFolder(const std::string& local_path) override { opened->push_back(local_path); }
   std::vector<std::string>* opened;
+};
+
+// Every critical and warning that GLib, GObject, GDK and GTK log while it lives,
+// kept instead of printed: such a message is the toolkit refusing an object
+// that is no longer one, so a test that expects none catches a use after free
+// where it happens, not at a later crash.
+class ToolkitComplaints {
+ public:
+  ToolkitComplaints();
+  ~ToolkitComplaints();
+  ToolkitComplaints(const ToolkitComplaints&) = delete;
+  ToolkitComplaints& operator=(const ToolkitComplaints&) = delete;
+  const std::vector<std::string>& Messages() const { return messages_; }
+
+ private:
+  std::vector<std::pair<std::string, guint>> handlers_;
+  std::vector<std::string> messages_;
 };
 
 // Installs the recorders into the current application and keeps what they saw.
