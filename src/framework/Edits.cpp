@@ -223,7 +223,8 @@ void ComboBoxEx::FitChosen() {
   }
   // The caption is the item's own text; the picture only adorns it, so it
   // gives way where both cannot be whole.
-  if (!FitEntryText(*get_entry()) && get_entry()->get_icon_pixbuf(Gtk::ENTRY_ICON_PRIMARY))
+  // Asked for the pixbuf of an icon already taken away, GTK complains.
+  if (!FitEntryText(*get_entry()) && get_entry()->get_icon_storage_type(Gtk::ENTRY_ICON_PRIMARY) != Gtk::IMAGE_EMPTY)
     get_entry()->unset_icon(Gtk::ENTRY_ICON_PRIMARY);
 }
 

@@ -158,6 +158,9 @@ TEST_F(FrameworkTest, ComboBoxExShowsItsPromptWhileNothingIsSelected) {
 }
 
 TEST_F(FrameworkTest, ComboBoxExChangeComesFromTheUserOnly) {
+  // Laid out too narrow for its caption, the chosen item gives up its picture
+  // once, without the toolkit's complaint on every layout after.
+  testing_support::ToolkitComplaints complaints;
   HistoryCombo h;
   h.combo.SetItemIndex(2);
   EXPECT_EQ(h.combo.ItemIndex(), 2);
@@ -187,6 +190,7 @@ TEST_F(FrameworkTest, ComboBoxExChangeComesFromTheUserOnly) {
   EXPECT_EQ(h.combo.Text(), "http://bir.example/");
   EXPECT_EQ(h.changes, 2);
   form.Client().remove(h.combo);
+  EXPECT_EQ(complaints.Messages(), std::vector<std::string>{});
 }
 
 TEST_F(FrameworkTest, ComboBoxExItemsKeepCaptionAndImage) {
