@@ -3,10 +3,11 @@
 #include <gdkmm/cursor.h>
 #include <gdkmm/display.h>
 #include <glibmm/main.h>
-#include <gtkmm/invisible.h>
+#include <gtk/gtk.h>
 #include <gtkmm/window.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace fw {
@@ -18,8 +19,8 @@ namespace {
 class InputHeld {
  public:
   InputHeld() {
-    grab_.show();
-    grab_.add_modal_grab();
+    gtk_widget_show(grab_.get());
+    gtk_grab_add(grab_.get());
     const auto busy = Gdk::Cursor::create(Gdk::Display::get_default(), "wait");
     for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
       auto gdk_window = window->get_window();
@@ -29,14 +30,16 @@ class InputHeld {
     }
   }
   ~InputHeld() {
-    grab_.remove_modal_grab();
+    gtk_grab_remove(grab_.get());
     for (auto& window : windows_) window->set_cursor();
   }
   InputHeld(const InputHeld&) = delete;
   InputHeld& operator=(const InputHeld&) = delete;
 
  private:
-  Gtk::Invisible grab_;
+  // A GtkInvisible holds a reference to itself until it is destroyed; the
+  // gtkmm wrapper does not know it and released it a second time.
+  std::unique_ptr<GtkWidget, decltype(&gtk_widget_destroy)> grab_{gtk_invisible_new(), &gtk_widget_destroy};
   std::vector<Glib::RefPtr<Gdk::Window>> windows_;
 };
 

@@ -60,7 +60,10 @@ TEST_F(WaitTest, AWaitEndsWhenDoneOrAtItsDeadline) {
     sigc::connection later;
     if (c.done_later) later = Glib::signal_idle().connect([&] { return !(done = true); });
     const gint64 deadline = g_get_monotonic_time() + G_USEC_PER_SEC / 5;
+    testing_support::ToolkitComplaints complaints;
     EXPECT_EQ(fw::WaitUntil([&] { return done; }, deadline), c.result) << c.name;
+    // The input is let go again without releasing what took it twice.
+    EXPECT_EQ(complaints.Messages(), std::vector<std::string>{}) << c.name;
     // Only a wait that was never done lasts to its deadline.
     EXPECT_EQ(g_get_monotonic_time() >= deadline, !c.result) << c.name;
     later.disconnect();
