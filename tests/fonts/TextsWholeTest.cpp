@@ -165,6 +165,8 @@ TEST_F(TextsWholeTest, EveryTextOfTheFourWindowsIsDrawnWholeInItsPlace) {
   // Each country once chosen, beside its flag. One caption is wider than the
   // chooser even at the smallest size in DejaVu Sans, which has no condensed
   // face: it gets all the room there is, its flag giving way.
+  // Nor does the toolkit complain as the flags come and go.
+  testing_support::ToolkitComplaints complaints;
   main.RadioButton2.clicked();
   Gtk::Entry& chosen = *main.ComboBoxEx1.get_entry();
   const std::set<std::string> wider_than_the_chooser{"United Kingdom (İngiltere)"};
@@ -174,12 +176,14 @@ TEST_F(TextsWholeTest, EveryTextOfTheFourWindowsIsDrawnWholeInItsPlace) {
     const bool too_wide = wider_than_the_chooser.count(caption.raw()) > 0;
     auto settled = [&] {
       return chosen.get_text() == caption &&
-             (too_wide ? !chosen.get_icon_pixbuf(Gtk::ENTRY_ICON_PRIMARY) : CutShownInEntry(chosen).empty());
+             (too_wide ? chosen.get_icon_storage_type(Gtk::ENTRY_ICON_PRIMARY) == Gtk::IMAGE_EMPTY
+                       : CutShownInEntry(chosen).empty());
     };
     testing_support::SpinUntil(settled, 5s);
     EXPECT_TRUE(settled()) << "main window, chosen proxy \"" << caption << "\": " << CutShownInEntry(chosen);
     if (!too_wide) EXPECT_TRUE(chosen.get_icon_pixbuf(Gtk::ENTRY_ICON_PRIMARY)) << caption << " keeps its flag";
   }
+  EXPECT_EQ(complaints.Messages(), std::vector<std::string>{});
 }
 
 TEST_F(TextsWholeTest, ALongAddressInTheStatusBarLeavesTheBrowsingStateInSight) {
