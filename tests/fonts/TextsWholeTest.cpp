@@ -174,7 +174,8 @@ TEST_F(TextsWholeTest, EveryTextOfTheFourWindowsIsDrawnWholeInItsPlace) {
     const bool too_wide = wider_than_the_chooser.count(caption.raw()) > 0;
     auto settled = [&] {
       return chosen.get_text() == caption &&
-             (too_wide ? !chosen.get_icon_pixbuf(Gtk::ENTRY_ICON_PRIMARY) : CutShownInEntry(chosen).empty());
+             (too_wide ? chosen.get_icon_storage_type(Gtk::ENTRY_ICON_PRIMARY) == Gtk::IMAGE_EMPTY
+                       : CutShownInEntry(chosen).empty());
     };
     testing_support::SpinUntil(settled, 5s);
     EXPECT_TRUE(settled()) << "main window, chosen proxy \"" << caption << "\": " << CutShownInEntry(chosen);
