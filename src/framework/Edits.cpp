@@ -262,7 +262,7 @@ Glib::ustring ComboBoxEx::Text() const { return const_cast<ComboBoxEx*>(this)->g
 // ---------------------------------------------------------------- ComboBox
 
 ComboBox::ComboBox()
-    : Glib::ObjectBase("fwComboBox"), store_(Gtk::ListStore::create(columns_)), arrow_(), popover_(*this) {
+    : Glib::ObjectBase("fwComboBox"), store_(Gtk::ListStore::create(columns_)), arrow_() {
   // A type of its own, so that only this control reads as a combo box.
   gtk_widget_class_set_accessible_type(GTK_WIDGET_GET_CLASS(gobj()), ListChooserAccessibleType());
   OwnLooks(*this);
@@ -297,6 +297,9 @@ ComboBox::ComboBox()
   scroll_.show_all();
   popover_.add(scroll_);
   popover_.set_position(Gtk::POS_BOTTOM);
+  // Tied to the control only once the wrapper owns it: given at construction,
+  // the control's hold was the only one, and the wrapper let go of it too.
+  popover_.set_relative_to(*this);
 }
 
 void ComboBox::AddItem(const Glib::ustring& text) { (*store_->append())[columns_.text] = text; }

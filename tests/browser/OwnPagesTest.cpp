@@ -30,6 +30,7 @@ using testing_support::Engine;
 using testing_support::IsLoading;
 using testing_support::SpinUntil;
 using testing_support::TestServer;
+using testing_support::ToolkitComplaints;
 using testing_support::WaitForTitle;
 using testing_support::WaitUntilLoaded;
 
@@ -667,10 +668,36 @@ GtkMenu* ShownMenu() {
   return shown;
 }
 
+// A shown menu is made transient for the window of the page it belongs to,
+// which GDK can do only for a window on the screen, as the program's are: the
+// control moves from the engine's window into one while this lives.
+class OnScreen {
+ public:
+  OnScreen(Engine& engine, Gtk::Widget& control) : control_(control), engine_(engine) {
+    engine_.controls.remove(control_);
+    window_.set_default_size(800, 600);
+    window_.add(control_);
+    window_.show_all();
+  }
+  ~OnScreen() {
+    window_.remove();
+    engine_.controls.pack_start(control_, Gtk::PACK_EXPAND_WIDGET);
+  }
+  OnScreen(const OnScreen&) = delete;
+  OnScreen& operator=(const OnScreen&) = delete;
+
+ private:
+  Gtk::Widget& control_;
+  Engine& engine_;
+  Gtk::Window window_;
+};
+
 // The menu of a text field as it is shown, submenus too: the program's
 // labels are Turkish, and GTK's Unicode marks, left as they are, still insert
 // their mark.
 TEST_F(OwnPagesTest, TheMenuOfAFieldAsShownIsTurkishAndItsMarksStillWork) {
+  ToolkitComplaints complaints;
+  OnScreen on_screen(engine, control.Widget());
   server.Page("/", "<html><body style=\"margin:0\"><textarea style=\"width:400px;height:100px\"></textarea></body></html>");
   control.Navigate(server.Url("/"));
   ASSERT_TRUE(WaitUntilLoaded(control, server.Url("/")));
@@ -693,10 +720,13 @@ TEST_F(OwnPagesTest, TheMenuOfAFieldAsShownIsTurkishAndItsMarksStillWork) {
   gtk_menu_item_activate(mark);
   gtk_menu_popdown(menu);
   EXPECT_TRUE(SpinUntil([&] { return FieldText(control.View()) == "\u200e"; })) << FieldText(control.View());
+  EXPECT_EQ(complaints.Messages(), std::vector<std::string>{});
 }
 
 // The menu's new window is the user's asking, however many windows the page opened itself.
 TEST_F(OwnPagesTest, TheMenusNewWindowOpensWithThePagesShareSpent) {
+  ToolkitComplaints complaints;
+  OnScreen on_screen(engine, control.Widget());
   server.Page("/", "<html><body style=\"margin:0\"><a href=\"/b\" style=\"display:block;height:200px\">Bağlantı</a>"
                    "<script>for (var i = 0; i < 30; i++) window.open('/p' + i);</script></body></html>");
   server.Page("/b", Page("Yeni Pencere"));
@@ -726,6 +756,7 @@ TEST_F(OwnPagesTest, TheMenusNewWindowOpensWithThePagesShareSpent) {
   gtk_menu_popdown(menu);
   ASSERT_TRUE(SpinUntil([&] { return windows.size() == browser::kPopupsWithoutGesturePerPageLoad + 1; }));
   EXPECT_TRUE(WaitForTitle(*windows.back(), "Yeni Pencere"));
+  EXPECT_EQ(complaints.Messages(), std::vector<std::string>{});
 }
 
 TEST(DownloadNames, ANameFromTheServerIsOnePlainComponent) {

@@ -234,6 +234,23 @@ TEST_F(FrameworkTest, ComboBoxKeepsItemsInOrderAndSelectsSilently) {
   EXPECT_EQ(dynamic_cast<Gtk::Entry*>(combo.get_child()), nullptr);
 }
 
+// The control and its list, opened once, go together without the toolkit's
+// complaint about an object already freed, and the list is not left behind.
+TEST_F(FrameworkTest, ComboBoxGoesWithItsList) {
+  testing_support::ToolkitComplaints complaints;
+  gpointer list = nullptr;
+  {
+    fw::ComboBox combo;
+    combo.AddItem("Türkiye");
+    combo.DropDown();
+    list = gtk_widget_get_ancestor(GTK_WIDGET(combo.List().gobj()), GTK_TYPE_POPOVER);
+    ASSERT_NE(list, nullptr);
+    g_object_add_weak_pointer(G_OBJECT(list), &list);
+  }
+  EXPECT_EQ(complaints.Messages(), std::vector<std::string>{});
+  EXPECT_EQ(list, nullptr);
+}
+
 // ---------------------------------------------------------------- Pages
 
 namespace {
