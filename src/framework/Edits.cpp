@@ -213,19 +213,27 @@ ComboBoxEx::ComboBoxEx() : Gtk::ComboBox(true) {
   });
   // The picture takes room from the caption: a chosen caption is drawn
   // smaller rather than cut (typed text keeps its size and scrolls).
-  get_entry()->signal_size_allocate().connect([this](Gtk::Allocation&) { FitChosen(); }, /*after=*/true);
+  get_entry()->signal_size_allocate().connect([this](Gtk::Allocation& allocation) { FitChosen(&allocation); },
+                                              /*after=*/true);
 }
 
-void ComboBoxEx::FitChosen() {
+void ComboBoxEx::FitChosen(Gtk::Allocation* allocating) {
+  Gtk::Entry& entry = *get_entry();
   if (get_active_row_number() < 0) {
-    UnfitEntryText(*get_entry());
+    UnfitEntryText(entry);
     return;
   }
   // The caption is the item's own text; the picture only adorns it, so it
   // gives way where both cannot be whole.
   // Asked for the pixbuf of an icon already taken away, GTK complains.
-  if (!FitEntryText(*get_entry()) && get_entry()->get_icon_storage_type(Gtk::ENTRY_ICON_PRIMARY) != Gtk::IMAGE_EMPTY)
-    get_entry()->unset_icon(Gtk::ENTRY_ICON_PRIMARY);
+  if (FitEntryText(entry) || entry.get_icon_storage_type(Gtk::ENTRY_ICON_PRIMARY) == Gtk::IMAGE_EMPTY) return;
+  entry.unset_icon(Gtk::ENTRY_ICON_PRIMARY);
+  if (!allocating) return;
+  // GTK drops a new layout asked for while the entry is being laid out, so its
+  // text area would keep the picture's room: the entry is laid out again in
+  // the place it has now, and the caption fitted to the room it gains.
+  GTK_WIDGET_GET_CLASS(entry.gobj())->size_allocate(GTK_WIDGET(entry.gobj()), allocating->gobj());
+  FitEntryText(entry);
 }
 
 void ComboBoxEx::SetPrompt(const Glib::ustring& prompt) {

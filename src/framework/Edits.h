@@ -97,7 +97,8 @@ class ComboBoxEx : public Gtk::ComboBox {
   Gtk::CellRendererPixbuf picture_renderer_;
   const ImageList* images_ = nullptr;
   sigc::connection changed_;
-  void FitChosen();
+  // `allocating`: the place the entry is being given, when it is being laid out.
+  void FitChosen(Gtk::Allocation* allocating = nullptr);
 };
 
 // A drop-down list that cannot be typed into, unsorted. GTK's own combo box

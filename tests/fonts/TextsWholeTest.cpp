@@ -162,27 +162,35 @@ TEST_F(TextsWholeTest, EveryTextOfTheFourWindowsIsDrawnWholeInItsPlace) {
   EXPECT_EQ(main.Edit4.Text(), "Aranacak Kelime");
   EXPECT_EQ(CutInEntry(main.Edit4, "Aranacak Kelime"), "") << "main window, search term";
   EXPECT_EQ(CutInEntry(*main.ComboBoxEx1.get_entry(), "Server Seçiniz!"), "") << "main window, proxy prompt";
-  // Each country once chosen, beside its flag. One caption is wider than the
-  // chooser even at the smallest size in DejaVu Sans, which has no condensed
-  // face: it gets all the room there is, its flag giving way.
+  // Each country chosen after each other one, and looked at as the window
+  // draws it: the flag comes back after a choice without it, and may have to
+  // give way again once the entry has been laid out with it. Two captions fit
+  // only without their flags; one of them is wider than the chooser even at
+  // the smallest size in DejaVu Sans, which has no condensed face: it gets all
+  // the room there is.
   // Nor does the toolkit complain as the flags come and go.
   testing_support::ToolkitComplaints complaints;
   main.RadioButton2.clicked();
   Gtk::Entry& chosen = *main.ComboBoxEx1.get_entry();
+  const std::set<std::string> without_flag{"Netherlands (Hollanda)", "United Kingdom (İngiltere)"};
   const std::set<std::string> wider_than_the_chooser{"United Kingdom (İngiltere)"};
-  for (int k = 0; k < main.ComboBoxEx1.Count(); ++k) {
-    main.ComboBoxEx1.SetItemIndex(k);
-    const Glib::ustring caption = main.ComboBoxEx1.ItemCaption(k);
-    const bool too_wide = wider_than_the_chooser.count(caption.raw()) > 0;
-    auto settled = [&] {
-      return chosen.get_text() == caption &&
-             (too_wide ? chosen.get_icon_storage_type(Gtk::ENTRY_ICON_PRIMARY) == Gtk::IMAGE_EMPTY
-                       : CutShownInEntry(chosen).empty());
-    };
-    testing_support::SpinUntil(settled, 5s);
-    EXPECT_TRUE(settled()) << "main window, chosen proxy \"" << caption << "\": " << CutShownInEntry(chosen);
-    if (!too_wide) EXPECT_TRUE(chosen.get_icon_pixbuf(Gtk::ENTRY_ICON_PRIMARY)) << caption << " keeps its flag";
-  }
+  const int count = main.ComboBoxEx1.Count();
+  for (int before = 0; before < count; ++before)
+    for (int k = 0; k < count; ++k) {
+      if (k == before) continue;
+      main.ComboBoxEx1.SetItemIndex(before);
+      ASSERT_TRUE(testing_support::SpinUntilLaidOut(chosen));
+      main.ComboBoxEx1.SetItemIndex(k);
+      ASSERT_TRUE(testing_support::SpinUntilLaidOut(chosen));
+      const Glib::ustring caption = main.ComboBoxEx1.ItemCaption(k);
+      const std::string where = "main window, proxy \"" + caption.raw() + "\" chosen after \"" +
+                                main.ComboBoxEx1.ItemCaption(before).raw() + "\"";
+      ASSERT_EQ(chosen.get_text(), caption) << where;
+      EXPECT_EQ(chosen.get_icon_storage_type(Gtk::ENTRY_ICON_PRIMARY) == Gtk::IMAGE_EMPTY,
+                without_flag.count(caption.raw()) > 0)
+          << where << ": its flag";
+      if (!wider_than_the_chooser.count(caption.raw())) EXPECT_EQ(CutShownInEntry(chosen), "") << where;
+    }
   EXPECT_EQ(complaints.Messages(), std::vector<std::string>{});
 }
 
