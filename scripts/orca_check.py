@@ -31,23 +31,7 @@ import page_reach_bus as reach  # noqa: E402
 # X key codes of the server's default map.
 KEY = {"Tab": 23, "Shift": 50, "Control": 37, "Return": 36, "Escape": 9, "l": 46, "s": 39}
 
-LINKS = ["Birinci bağlantı", "İkinci bağlantı"]
-
-
-class Site(bus.Site):
-    def do_GET(self):
-        path = self.path.split("?")[0]
-        title = bus.PAGES.get(path) or ("Arama Sonuçları" if path in ("/bin/search", "/search", "/src/") else
-                                        "İkinci Sayfa" if path == "/ikinci" else "Yok")
-        links = " ".join(f'<a href="/{i}">{text}</a>' for i, text in enumerate(LINKS))
-        body = (f'<html><head><meta charset="utf-8"><title>{title}</title></head>'
-                f"<body><p>{title}</p>{links}</body></html>").encode("utf-8")
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html; charset=utf-8")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
+LINKS = reach.LINKS
 
 SILENT_SPEECH = '''
 """A speech server that says nothing: Orca's log still records what it would say."""
@@ -192,7 +176,8 @@ def main():
     parser.add_argument("build", nargs="?", default=os.path.join(HERE, "..", "build"))
     args = parser.parse_args()
     program = os.path.join(args.build, "tests", "ombrivo_with_hosts")
-    bus.Site = Site
+    # Each page: its title, then two links.
+    bus.Site = reach.Site
     failures = []
 
     def step(name, said, needed=None):
@@ -212,20 +197,7 @@ def main():
                 # The bus daemon is up; the program has only just been started.
                 orca = Orca(folder)
 
-            def main_window():
-                desktop = pyatspi.Registry.getDesktop(0)
-                for i in range(desktop.childCount):
-                    app = desktop.getChildAtIndex(i)
-                    if app is None or app.get_process_id() != process.pid:
-                        continue
-                    for k in range(app.childCount):
-                        frame = app.getChildAtIndex(k)
-                        if frame is not None and frame.getRole() == pyatspi.ROLE_FRAME and \
-                                frame.name.endswith("Ombrivo"):
-                            return frame
-                return None
-
-            frame = bus.wait_for("the main window", main_window)
+            frame = bus.wait_for("the main window", lambda: bus.main_window(pyatspi, process.pid))
             bus.wait_for("the five pages loaded", lambda: bus.tabs_loaded(frame))
             Atspi.generate_mouse_event(640, 512, "abs")
             if orca is None:

@@ -17,6 +17,8 @@ void FilterUnref::operator()(WebKitUserContentFilter* filter) const noexcept {
 
 namespace {
 
+constexpr const char* kOriginKey = "ombrivo-confined-origin";
+
 // Compiling a rule list takes milliseconds; the engine's process may be busy.
 constexpr unsigned kCompileTimeoutMs = 10000;
 
@@ -142,6 +144,18 @@ void OnFilterSaved(GObject* store, GAsyncResult* result, gpointer data) {
 }  // namespace
 
 void KeepServiceWorkersOff(WebKitSettings* shared) { SetFeature(shared, "ServiceWorkers", false); }
+
+std::string OriginKept(WebKitWebView* view) {
+  const auto* origin = view ? static_cast<const char*>(g_object_get_data(G_OBJECT(view), kOriginKey)) : nullptr;
+  return origin ? origin : "";
+}
+
+void MarkOriginKept(WebKitWebView* view, const std::string& origin) {
+  if (origin.empty())
+    g_object_set_data(G_OBJECT(view), kOriginKey, nullptr);
+  else
+    g_object_set_data_full(G_OBJECT(view), kOriginKey, g_strdup(origin.c_str()), g_free);
+}
 
 ConfinementRules::ConfinementRules(WebKitSettings* shared) : settings_(CopyOf(shared)) {}
 

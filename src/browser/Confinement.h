@@ -23,6 +23,12 @@ using FilterPtr = std::unique_ptr<WebKitUserContentFilter, FilterUnref>;
 // fails when views that share a page process differ in this setting.
 void KeepServiceWorkersOff(WebKitSettings* shared);
 
+// The origin a view keeps to, written on the view itself for those who have
+// only the view (a download); empty when it is not confined.
+std::string OriginKept(WebKitWebView* view);
+// What ViewConfinement writes there; an empty `origin` takes it away.
+void MarkOriginKept(WebKitWebView* view, const std::string& origin);
+
 class ConfinementRules {
  public:
   // `shared` is the settings object of the session's other views.

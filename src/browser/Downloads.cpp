@@ -11,7 +11,6 @@
 
 #include "browser/Confinement.h"
 #include "browser/ErrorPages.h"
-#include "browser/ViewConfinement.h"
 #include "browser/WebBrowser.h"
 #include "framework/Dialogs.h"
 #include "framework/Dispatch.h"
@@ -154,7 +153,7 @@ void Downloads::OnStarted(WebKitWebContext*, WebKitDownload* download, void* sel
   // menus and navigations keep to that before any request; what still comes
   // from elsewhere has been asked for by now, but is neither asked about
   // nor kept.
-  const std::string origin = ViewConfinement::OriginKept(webkit_download_get_web_view(download));
+  const std::string origin = OriginKept(webkit_download_get_web_view(download));
   const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
   if (origin.empty() || ConfinementRules::Allows(origin, uri)) return;
   job->refused = true;

@@ -8,10 +8,6 @@
 
 namespace browser {
 
-namespace {
-constexpr const char* kOriginKey = "ombrivo-confined-origin";
-}  // namespace
-
 void ViewConfinement::Apply(WebKitWebView* view, const Glib::ustring& address) {
   const std::string origin = OriginOf(address);
   // The rules must be in place before the next load starts.
@@ -23,7 +19,7 @@ void ViewConfinement::Apply(WebKitWebView* view, const Glib::ustring& address) {
   filter_ = filter;
   origin_ = origin;
   address_ = address;
-  g_object_set_data_full(G_OBJECT(view), kOriginKey, g_strdup(origin.c_str()), g_free);
+  MarkOriginKept(view, origin);
 }
 
 void ViewConfinement::Lift(WebKitWebView* view) {
@@ -33,7 +29,7 @@ void ViewConfinement::Lift(WebKitWebView* view) {
   filter_ = nullptr;
   origin_.clear();
   address_.clear();
-  g_object_set_data(G_OBJECT(view), kOriginKey, nullptr);
+  MarkOriginKept(view, {});
 }
 
 void ViewConfinement::Forget() {
@@ -52,11 +48,6 @@ std::string ViewConfinement::Through(const char* uri) const {
   if (g_str_has_prefix(uri, "http://")) return address_.raw() + (uri + 7);
   if (g_str_has_prefix(uri, "https://")) return address_.raw() + uri;
   return {};
-}
-
-std::string ViewConfinement::OriginKept(WebKitWebView* view) {
-  const auto* origin = view ? static_cast<const char*>(g_object_get_data(G_OBJECT(view), kOriginKey)) : nullptr;
-  return origin ? origin : "";
 }
 
 }  // namespace browser

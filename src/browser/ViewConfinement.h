@@ -33,9 +33,6 @@ class ViewConfinement {
   // the same through the proxy address given, composed as the Go command
   // does ("http://" dropped); empty when it cannot go through the proxy.
   std::string Through(const char* uri) const;
-  // The origin `view` keeps to, for those who have only the view (a
-  // download); empty when it is not confined.
-  static std::string OriginKept(WebKitWebView* view);
 
  private:
   Session& session_;

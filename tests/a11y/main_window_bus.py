@@ -136,6 +136,20 @@ def tabs_loaded(frame):
     return names if names == EXPECTED_TABS else None
 
 
+def main_window(pyatspi, pid):
+    """The main window of the program with process id `pid` on the bus, or None."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is None or app.get_process_id() != pid:
+            continue
+        for k in range(app.childCount):
+            frame = app.getChildAtIndex(k)
+            if frame is not None and frame.getRole() == pyatspi.ROLE_FRAME and frame.name.endswith("Ombrivo"):
+                return frame
+    return None
+
+
 def walk(node, depth=0):
     yield node
     if depth > 40:

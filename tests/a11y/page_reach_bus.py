@@ -126,20 +126,8 @@ def main():
     with own_display(), bus.program_on_bus(sys.argv[1], "ombrivo-reach-") as (process, home, host, pyatspi):
         from gi.repository import Atspi
 
-        def main_window():
-            desktop = pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                app = desktop.getChildAtIndex(i)
-                if app is None or app.get_process_id() != process.pid:
-                    continue
-                for k in range(app.childCount):
-                    frame = app.getChildAtIndex(k)
-                    if frame is not None and frame.getRole() == pyatspi.ROLE_FRAME and frame.name.endswith("Ombrivo"):
-                        return frame
-            return None
-
         listener = Listener(pyatspi)
-        frame = bus.wait_for("the main window", main_window)
+        frame = bus.wait_for("the main window", lambda: bus.main_window(pyatspi, process.pid))
         bus.wait_for("the five pages loaded", lambda: bus.tabs_loaded(frame))
         # The window is the display's only one; with the pointer over it, it has the keyboard.
         Atspi.generate_mouse_event(640, 512, "abs")

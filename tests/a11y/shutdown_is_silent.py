@@ -15,7 +15,7 @@ import sys
 import tempfile
 import time
 
-from main_window_bus import WAIT, program_on_bus, tabs_loaded, wait_for
+from main_window_bus import WAIT, main_window, program_on_bus, tabs_loaded, wait_for
 
 
 def main():
@@ -24,19 +24,7 @@ def main():
     with program_on_bus(program, "ombrivo-shutdown-", stderr=errors) as (program_process, _, _, pyatspi):
         from gi.repository import GLib
 
-        def main_window():
-            desktop = pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                app = desktop.getChildAtIndex(i)
-                if app is None or app.get_process_id() != program_process.pid:
-                    continue
-                for k in range(app.childCount):
-                    frame = app.getChildAtIndex(k)
-                    if frame is not None and frame.getRole() == pyatspi.ROLE_FRAME and frame.name.endswith("Ombrivo"):
-                        return frame
-            return None
-
-        frame = wait_for("the main window on the accessibility bus", main_window)
+        frame = wait_for("the main window on the accessibility bus", lambda: main_window(pyatspi, program_process.pid))
 
         # Listening makes the program tell the bus about every change, its
         # windows' teardown included, as it does for a screen reader.

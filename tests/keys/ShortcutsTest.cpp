@@ -13,6 +13,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Short, so that the tables of keys below read as the keys are written.
+constexpr guint ctrl = GDK_CONTROL_MASK, alt = GDK_MOD1_MASK, shift = GDK_SHIFT_MASK;
+
+// A key pressed with its modifiers, and what it did to the window, in words.
+struct KeyCase {
+  const char* keys;
+  guint keyval;
+  guint state;
+  std::string outcome;
+};
+
 class ShortcutsTest : public AppFixture {
  protected:
   void SetUp() override {
@@ -62,14 +73,7 @@ class ShortcutsTest : public AppFixture {
 };
 
 TEST_F(ShortcutsTest, EachKeyOfTheMainWindowRunsItsCommand) {
-  struct Case {
-    const char* keys;
-    guint keyval;
-    guint state;
-    std::string outcome;
-  };
-  const guint ctrl = GDK_CONTROL_MASK, alt = GDK_MOD1_MASK, shift = GDK_SHIFT_MASK;
-  const std::vector<Case> cases = {
+  const std::vector<KeyCase> cases = {
       {"F5", GDK_KEY_F5, 0, "tab 1, 1:Refresh"},
       {"Ctrl+R", GDK_KEY_r, ctrl, "tab 1, 1:Refresh"},
       {"Alt+Left", GDK_KEY_Left, alt, "tab 1, 1:GoBack"},
@@ -101,7 +105,7 @@ TEST_F(ShortcutsTest, EachKeyOfTheMainWindowRunsItsCommand) {
   CloseSaveWindowWhenShown();
   // From the tab strip and from the search box: no control in the window keeps these keys.
   for (Gtk::Widget* focus : std::initializer_list<Gtk::Widget*>{&f.PageControl1, &f.Edit4}) {
-    for (const Case& c : cases) {
+    for (const KeyCase& c : cases) {
       Reset(*focus);
       saved_shown = false;
       fwtest::Key(f, c.keyval, c.state);
@@ -201,28 +205,22 @@ TEST_F(ShortcutsTest, TheFindBarSearchesTheActivePageAndEscapeClosesIt) {
 }
 
 TEST_F(ShortcutsTest, PopupKeysRunItsOwnBarAndEscapeOrCtrlWHideIt) {
-  struct Case {
-    const char* keys;
-    guint keyval;
-    guint state;
-    std::string outcome;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<KeyCase> cases = {
       {"F5", GDK_KEY_F5, 0, "Refresh"},
-      {"Ctrl+R", GDK_KEY_r, GDK_CONTROL_MASK, "Refresh"},
-      {"Alt+Left", GDK_KEY_Left, GDK_MOD1_MASK, "GoBack"},
-      {"Alt+Right", GDK_KEY_Right, GDK_MOD1_MASK, "GoForward"},
-      {"Ctrl+plus", GDK_KEY_plus, GDK_CONTROL_MASK, "Zoom 110%"},
-      {"Ctrl+minus", GDK_KEY_minus, GDK_CONTROL_MASK, "Zoom 90%"},
-      {"Ctrl+F", GDK_KEY_f, GDK_CONTROL_MASK, "Find , find bar"},
-      {"Ctrl+P", GDK_KEY_p, GDK_CONTROL_MASK, "Print"},
-      {"Ctrl+L", GDK_KEY_l, GDK_CONTROL_MASK, "address selected, timer off"},
+      {"Ctrl+R", GDK_KEY_r, ctrl, "Refresh"},
+      {"Alt+Left", GDK_KEY_Left, alt, "GoBack"},
+      {"Alt+Right", GDK_KEY_Right, alt, "GoForward"},
+      {"Ctrl+plus", GDK_KEY_plus, ctrl, "Zoom 110%"},
+      {"Ctrl+minus", GDK_KEY_minus, ctrl, "Zoom 90%"},
+      {"Ctrl+F", GDK_KEY_f, ctrl, "Find , find bar"},
+      {"Ctrl+P", GDK_KEY_p, ctrl, "Print"},
+      {"Ctrl+L", GDK_KEY_l, ctrl, "address selected, timer off"},
       {"F6", GDK_KEY_F6, 0, "address selected, timer off"},
-      {"Alt+D", GDK_KEY_d, GDK_MOD1_MASK, "address selected, timer off"},
+      {"Alt+D", GDK_KEY_d, alt, "address selected, timer off"},
       {"Escape", GDK_KEY_Escape, 0, "hidden"},
-      {"Ctrl+W", GDK_KEY_w, GDK_CONTROL_MASK, "hidden"},
+      {"Ctrl+W", GDK_KEY_w, ctrl, "hidden"},
   };
-  for (const Case& c : cases) {
+  for (const KeyCase& c : cases) {
     browser::WebBrowser* control = app::TForm3::NewWindowFor(Form1(), context);
     auto& popup = dynamic_cast<app::TForm3&>(*Form1().Owned().back());
     auto& page = dynamic_cast<browser::FakeBrowser&>(*control);

@@ -64,6 +64,16 @@ class StuckPageTest : public reliability::ProgramFixture, public ::testing::With
   }
   std::map<WebKitWebView*, int> terminated;
 
+  // The tab that must go on, the page that rescues the held one, and a page
+  // that asks the server before it loops, so the test knows the loop has begun.
+  void ServeEndlessScript() {
+    site.Page("/diger", Page("Diğer"));
+    site.Page("/kurtar", Page("Kurtarıldı"));
+    site.Page("/donuyor", "");
+    site.Page("/sonsuz-betik", Page("Betik", "onload = function () { var x = new XMLHttpRequest(); "
+                                             "x.open('GET', '/donuyor', false); x.send(); for (;;) {} };"));
+  }
+
   // The program with tab 2 on "/diger", the tab that must go on, and tab 1
   // shown on `first`, the one about to be held.
   void StartWithTabs(const std::string& first) {
@@ -80,14 +90,9 @@ class StuckPageTest : public reliability::ProgramFixture, public ::testing::With
 
 TEST_P(StuckPageTest, TheCommandActsAndTheOtherTabGoesOn) {
   const Case c = GetParam();
+  ServeEndlessScript();
   site.Page("/once", Page("Önce"));
-  site.Page("/diger", Page("Diğer"));
-  site.Page("/kurtar", Page("Kurtarıldı"));
-  site.Page("/donuyor", "");
   site.Page("/uyari", Page("Uyarı", "setTimeout(function () { for (;;) alert('yine'); }, 0);"));
-  // The page asks the server before it loops, so the test knows the loop has begun.
-  site.Page("/sonsuz-betik", Page("Betik", "onload = function () { var x = new XMLHttpRequest(); "
-                                           "x.open('GET', '/donuyor', false); x.send(); for (;;) {} };"));
   site.Endless("/sonsuz-govde", "<p>" + std::string(65536, 'g') + "</p>\n");
   const std::string stuck_path = c.stuck == Stuck::AlertLoop       ? "/uyari"
                                  : c.stuck == Stuck::EndlessScript ? "/sonsuz-betik"
@@ -156,12 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StuckPageTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StuckPageTest, APopupStuckInAnEndlessScriptLoadsOnGit) {
+  ServeEndlessScript();
   site.Page("/acan", Page("Açan"));
-  site.Page("/diger", Page("Diğer"));
-  site.Page("/kurtar", Page("Kurtarıldı"));
-  site.Page("/donuyor", "");
-  site.Page("/sonsuz-betik", Page("Betik", "onload = function () { var x = new XMLHttpRequest(); "
-                                           "x.open('GET', '/donuyor', false); x.send(); for (;;) {} };"));
   ASSERT_NO_FATAL_FAILURE(StartWithTabs("/acan"));
   app::TForm1& f = Form1();
   g_signal_connect(View(f.Browser(2)), "web-process-terminated", G_CALLBACK(&OnTerminated), this);
@@ -225,13 +226,9 @@ TEST_F(StuckPageTest, PopupsOfAnEndedProcessSayWhyAndLoadAgain) {
     PopupCommand popup;
   } rows[] = {{"Go in the tab, YENİLE in the popup", TabCommand::Go, PopupCommand::Yenile},
               {"Stop in the tab, GİT in the popup", TabCommand::Stop, PopupCommand::Git}};
-  site.Page("/diger", Page("Diğer"));
+  ServeEndlessScript();
   site.Page("/acan", Page("Açan"));
   site.Page("/acilan", Page("Açılan"));
-  site.Page("/kurtar", Page("Kurtarıldı"));
-  site.Page("/donuyor", "");
-  site.Page("/sonsuz-betik", Page("Betik", "onload = function () { var x = new XMLHttpRequest(); "
-                                           "x.open('GET', '/donuyor', false); x.send(); for (;;) {} };"));
   ASSERT_NO_FATAL_FAILURE(StartWithTabs("/acan"));
   app::TForm1& f = Form1();
   for (const Row& row : rows) {
