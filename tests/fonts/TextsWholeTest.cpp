@@ -189,7 +189,9 @@ TEST_F(TextsWholeTest, EveryTextOfTheFourWindowsIsDrawnWholeInItsPlace) {
       EXPECT_EQ(chosen.get_icon_storage_type(Gtk::ENTRY_ICON_PRIMARY) == Gtk::IMAGE_EMPTY,
                 without_flag.count(caption.raw()) > 0)
           << where << ": its flag";
-      if (!wider_than_the_chooser.count(caption.raw())) EXPECT_EQ(CutShownInEntry(chosen), "") << where;
+      if (!wider_than_the_chooser.count(caption.raw())) {
+        EXPECT_EQ(CutShownInEntry(chosen), "") << where;
+      }
     }
   EXPECT_EQ(complaints.Messages(), std::vector<std::string>{});
 }
