@@ -13,6 +13,7 @@
 
 #include "Engine.h"
 #include "NetworkTrap.h"
+#include "Script.h"
 #include "Support.h"
 #include "browser/BuiltInPages.h"
 #include "browser/ContextMenu.h"
@@ -637,24 +638,7 @@ GtkMenuItem* FindShownItem(GtkMenuShell* menu, const std::string& label) {
 
 // The text area's text, once the page has answered.
 std::string FieldText(WebKitWebView* view) {
-  std::string text = "(no answer)";
-  bool done = false;
-  webkit_web_view_evaluate_javascript(
-      view, "document.querySelector('textarea').value", -1, nullptr, nullptr, nullptr,
-      +[](GObject* v, GAsyncResult* result, gpointer out) {
-        auto* seen = static_cast<std::pair<std::string*, bool*>*>(out);
-        if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(v), result, nullptr)) {
-          char* s = jsc_value_to_string(value);
-          *seen->first = s;
-          g_free(s);
-          g_object_unref(value);
-        }
-        *seen->second = true;
-        delete seen;
-      },
-      new std::pair<std::string*, bool*>(&text, &done));
-  SpinUntil([&] { return done; });
-  return text;
+  return testing_support::ScriptText(view, "document.querySelector('textarea').value").value_or("(no answer)");
 }
 
 GtkMenu* ShownMenu() {

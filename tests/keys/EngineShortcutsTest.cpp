@@ -7,6 +7,7 @@
 
 #include "EngineProgram.h"
 #include "FrameworkTest.h"
+#include "Script.h"
 #include "WindowManager.h"
 #include "app/Unit3.h"
 #include "framework/Application.h"
@@ -261,25 +262,8 @@ TEST_F(EngineShortcutsTest, APagesOwnFullScreenFillsTheWindowAndEscapeEndsIt) {
 
 // The text of the page's first <pre>, once the script's answer is back.
 std::string PreText(WebKitWebView* view) {
-  std::string text;
-  bool done = false;
-  webkit_web_view_evaluate_javascript(
-      view, "document.querySelector('pre')?.textContent ?? '(none)'", -1,
-      nullptr, nullptr, nullptr,
-      +[](GObject* view, GAsyncResult* result, gpointer out) {
-        auto* seen = static_cast<std::pair<std::string*, bool*>*>(out);
-        if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
-          char* s = jsc_value_to_string(value);
-          *seen->first = s;
-          g_free(s);
-          g_object_unref(value);
-        }
-        *seen->second = true;
-        delete seen;
-      },
-      new std::pair<std::string*, bool*>(&text, &done));
-  testing_support::SpinUntil([&] { return done; }, 10s);
-  return text;
+  return testing_support::ScriptText(view, "document.querySelector('pre')?.textContent ?? '(none)'", 10s)
+      .value_or("");
 }
 
 // Ctrl+U over pages in UTF-8 and in the Turkish code page: a popup shows the

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
+#include "Script.h"
 #include "framework/Application.h"
 #include "framework/Paths.h"
 
@@ -129,6 +132,31 @@ ToolkitComplaints::ToolkitComplaints() {
 
 ToolkitComplaints::~ToolkitComplaints() {
   for (const auto& [domain, id] : handlers_) g_log_remove_handler(domain.c_str(), id);
+}
+
+std::optional<std::string> ScriptText(WebKitWebView* view, const std::string& script,
+                                      std::chrono::milliseconds timeout) {
+  struct Answer {
+    std::optional<std::string> text;
+    bool done = false;
+  };
+  auto answer = std::make_shared<Answer>();
+  // The callback holds the answer alive, for a reply that comes after the wait ended.
+  webkit_web_view_evaluate_javascript(
+      view, script.c_str(), -1, nullptr, nullptr, nullptr,
+      +[](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::shared_ptr<Answer>> held(static_cast<std::shared_ptr<Answer>*>(data));
+        if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr)) {
+          char* text = jsc_value_to_string(value);
+          (*held)->text = text;
+          g_free(text);
+          g_object_unref(value);
+        }
+        (*held)->done = true;
+      },
+      new std::shared_ptr<Answer>(answer));
+  SpinUntil([&] { return answer->done; }, timeout);
+  return answer->text;
 }
 
 TempDir::TempDir() {
