@@ -101,7 +101,7 @@ class WebBrowser {
   virtual Glib::ustring Confinement() const = 0;
   // A later ConfineTo may name `address`: what it needs is made ready now,
   // without waiting, so that it need not wait then.
-  virtual void PrepareConfinement(const Glib::ustring& address) {}
+  virtual void PrepareConfinement(const Glib::ustring& /*address*/) {}
 
   // A page asks for a new window. The handler stores into `target` the
   // control that must receive the new page, or leaves it empty to follow the
