@@ -64,12 +64,12 @@ TEST_F(EngineStart, TabOneCommitsBeforeTheOtherTabsStartOrAskTheSite) {
   }
   struct Seen {
     testing_support::TestServer* site;
-    std::vector<browser::WebKitBrowser*> others;
-    std::vector<std::string> at_commit;
+    std::vector<browser::WebKitBrowser*> others{};
+    std::vector<std::string> at_commit{};
     int others_with_a_view = 0;
     bool spelling_at_commit = false;
     bool committed = false;
-  } seen{&site};
+  } seen{.site = &site};
   for (int tab = 2; tab <= 5; ++tab) {
     seen.others.push_back(dynamic_cast<browser::WebKitBrowser*>(&f.Browser(tab)));
     ASSERT_NE(seen.others.back(), nullptr) << tab;

@@ -38,7 +38,9 @@ TEST(TurkishTexts, GtksOwnTextsComeInTurkishUnderAnyLocale) {
     EXPECT_STREQ(g_getenv("LANGUAGE"), row.preferred);
     EXPECT_STREQ(g_dgettext("gtk30", "_Cancel"), "_İptal Et");
     // The page processes it starts read the same.
-    if (std::string(row.locale) == "C") EXPECT_STREQ(g_getenv("LC_MESSAGES"), "C.UTF-8");
+    if (std::string(row.locale) == "C") {
+      EXPECT_STREQ(g_getenv("LC_MESSAGES"), "C.UTF-8");
+    }
   }
   setlocale(LC_MESSAGES, messages.c_str());
   if (messages_before)

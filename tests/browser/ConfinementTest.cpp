@@ -186,8 +186,8 @@ TEST_F(ConfinementTest, AConfinedPagesLinkElsewhereStartsNoLoad) {
   struct Seen {
     std::string elsewhere;
     bool decided = false;
-    std::vector<std::string> started;
-  } seen{elsewhere};
+    std::vector<std::string> started{};
+  } seen{.elsewhere = elsewhere};
   // Sees every decision before any handler, so also one the control ends.
   const guint signal = g_signal_lookup("decide-policy", WEBKIT_TYPE_WEB_VIEW);
   const gulong hook = g_signal_add_emission_hook(

@@ -356,7 +356,9 @@ TEST_F(WebKitBrowserTest, OtherLoadsWaitForTheFirstPageOrItsBound) {
     EXPECT_EQ(second.LocationName(), "") << c.name;
     EXPECT_EQ(second.View(), nullptr) << c.name;
     // Its page is there, but not all of it: the second waits on (for the bound, below).
-    if (c.first == First::NeverFinishes) ASSERT_TRUE(WaitForTitle(first, "Yarım")) << c.name;
+    if (c.first == First::NeverFinishes) {
+      ASSERT_TRUE(WaitForTitle(first, "Yarım")) << c.name;
+    }
     ASSERT_TRUE(WaitUntilLoaded(second, site.Url("/ikinci"))) << c.name;
     // Whatever the control did while it waited left nothing to go back to.
     EXPECT_EQ(RaisedMessage([&] { second.GoBack(); }), "Geri gidilecek sayfa yok") << c.name;
@@ -388,7 +390,9 @@ TEST_F(WebKitBrowserTest, EarlyPageProcessLeavesNoTraceOnTheFirstLoad) {
     early.StartPageProcess();
     EXPECT_EQ(early.LocationURL(), "") << c.name;
     EXPECT_EQ(early.LocationName(), "") << c.name;
-    if (c.process_up_first) ASSERT_TRUE(SpinUntil([&] { return !IsLoading(early); })) << c.name;
+    if (c.process_up_first) {
+      ASSERT_TRUE(SpinUntil([&] { return !IsLoading(early); })) << c.name;
+    }
     early.Navigate(server.Url("/ilk"));
     EXPECT_EQ(early.LocationURL(), server.Url("/ilk")) << c.name;
     ASSERT_TRUE(WaitForTitle(early, "İlk")) << c.name;

@@ -140,7 +140,9 @@ TEST_P(StuckPageTest, TheCommandActsAndTheOtherTabGoesOn) {
   }
   std::printf("%s: the command took effect after %lld ms\n", c.name,
               static_cast<long long>((g_get_monotonic_time() - given) / 1000));
-  if (c.command != Command::Refresh) EXPECT_EQ(ShownDialog(stuck_view), nullptr);
+  if (c.command != Command::Refresh) {
+    EXPECT_EQ(ShownDialog(stuck_view), nullptr);
+  }
 
   // The other tab kept its page process and its page, which still runs script.
   EXPECT_EQ(terminated.count(View(f.Browser(2))), 0u);
