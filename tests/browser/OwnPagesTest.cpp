@@ -83,24 +83,7 @@ bool DropConnection(SoupServerMessage* message, const std::string& reply = "") {
 
 // The value of a script run in the page, as text.
 std::string Evaluate(browser::WebKitBrowser& control, const char* script) {
-  auto text = std::make_shared<std::pair<bool, std::string>>();
-  auto* keep = new std::shared_ptr<std::pair<bool, std::string>>(text);
-  webkit_web_view_evaluate_javascript(
-      control.View(), script, -1, nullptr, nullptr, nullptr,
-      [](GObject* view, GAsyncResult* result, gpointer data) {
-        std::unique_ptr<std::shared_ptr<std::pair<bool, std::string>>> held(
-            static_cast<std::shared_ptr<std::pair<bool, std::string>>*>(data));
-        if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
-          char* s = jsc_value_to_string(value);
-          (*held)->second = s;
-          g_free(s);
-          g_object_unref(value);
-        }
-        (*held)->first = true;
-      },
-      keep);
-  SpinUntil([&] { return text->first; });
-  return text->second;
+  return testing_support::ScriptText(control.View(), script).value_or("");
 }
 
 // True when the control holds a document that saves.
