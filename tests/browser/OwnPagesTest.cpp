@@ -194,7 +194,7 @@ TEST_F(OwnPagesTest, EachFailureGivesOurTitledPageAtTheFailedAddress) {
     EXPECT_FALSE(Savable(control));
   }
   // The certificate page offers no way round: no link, no button, no form.
-  ASSERT_TRUE(ShowsCertificatePage(control, https.Url("/")));
+  ASSERT_TRUE(ShowsCertificatePage(control, https.Url("/"))) << control.LocationName().raw() << ": " << BodyText(control);
   EXPECT_EQ(Evaluate(control, "document.querySelectorAll('a, button, form, input').length"), "0");
   EXPECT_EQ(https.Hits("/"), 0);
 }
